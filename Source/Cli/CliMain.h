@@ -1,0 +1,4 @@
+#pragma once
+
+// Runs tessivox-cli with the given arguments; returns the exit status.
+int RunCli(int argc, char** argv);

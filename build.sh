@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Tessivox build entry point.
+#   ./build.sh run    install what is missing, build, start on the example sound
+#   ./build.sh test   install what is missing, build, run every test (also
+#                     under AddressSanitizer and UndefinedBehaviorSanitizer)
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+configure_and_build() {  # folder, extra cmake arguments...
+    local dir=$1; shift
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {  # folder, label
+    echo "== tests: $2 =="
+    (cd "$1" && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+case "${1:-}" in
+    run)
+        scripts/install-deps.sh
+        configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        shift
+        if [ -x build/release/Source/App/tessivox ]; then
+            exec build/release/Source/App/tessivox "${@:-$root/examples/speech.wav}"
+        fi
+        exec build/release/Source/Cli/tessivox-cli info "${@:-$root/examples/speech.wav}"
+        ;;
+    test)
+        scripts/install-deps.sh
+        configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSIVOX_SANITIZE=ON -DTESSIVOX_BENCH=OFF
+        status=0
+        run_tests build/release "release" || status=1
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            run_tests build/asan "AddressSanitizer + UndefinedBehaviorSanitizer" || status=1
+        if [ $status -eq 0 ]; then echo "All tests passed (release and sanitizer builds)."; fi
+        exit $status
+        ;;
+    *)
+        echo "usage: ./build.sh run [FILE...] | ./build.sh test" >&2
+        exit 2
+        ;;
+esac

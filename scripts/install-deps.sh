@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Tessivox needs on Debian 12.
+# Idempotent: packages already present are skipped, and the package lists
+# are refreshed at most once per run.
+set -euo pipefail
+
+packages=(
+  # build tools
+  build-essential cmake ninja-build pkg-config ccache clang-format
+  # libraries
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
+  libgl-dev libfftw3-dev libasound2-dev libuemf-dev fonts-noto-cjk
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # test oracles and harness
+  sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
+  python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
