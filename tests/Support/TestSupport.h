@@ -48,7 +48,8 @@ std::vector<int16_t> SoxSamples16(const std::string& path, const std::string& in
 
 }  // namespace testsupport
 
-#define REQUIRE_TOOL(name)                                           \
-    do {                                                             \
-        if (!testsupport::HaveTool(name)) GTEST_SKIP() << name " is not installed"; \
+#define REQUIRE_TOOL(name)                            \
+    do {                                              \
+        if (!testsupport::HaveTool(name))             \
+            GTEST_SKIP() << name " is not installed"; \
     } while (0)

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-BufferedMemory::~BufferedMemory() { std::free(data); }
+BufferedMemory::~BufferedMemory() {
+    std::free(data);
+}
 
 size_t BufferedMemory::Append(const void* p, size_t n) {
     if (p == nullptr) {

@@ -81,7 +81,8 @@ uint64_t SoundFormat::SecondsToBytes(double seconds) const {
 void SoundFormat::FromWaveFormat(const WaveFormatEx& w) {
     switch (w.wFormatTag) {
         case kWaveFormatPCM:
-            encoding = w.wBitsPerSample == 8 ? SoundEncoding::UnsignedPCM : SoundEncoding::LinearPCM;
+            encoding =
+                w.wBitsPerSample == 8 ? SoundEncoding::UnsignedPCM : SoundEncoding::LinearPCM;
             break;
         case kWaveFormatIEEEFloat:
             encoding = SoundEncoding::Float;

@@ -40,7 +40,9 @@ SoundPartStream::SoundPartStream(SoundStream* source_, bool ownsSource_, uint32_
     }
 }
 
-SoundPartStream::~SoundPartStream() { Release(); }
+SoundPartStream::~SoundPartStream() {
+    Release();
+}
 
 void SoundPartStream::Release() {
     if (ownsSource) {
@@ -91,7 +93,8 @@ bool SoundPartStream::Read(void* buffer, uint32_t frames, int32_t* framesRead) {
 bool SoundPartStream::ReadExtracted(uint8_t* out, uint32_t frames, uint64_t& done) {
     const size_t sourceFrameBytes = size_t{sampleBytes} * sourceChannels;
     while (done < frames) {
-        const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(frames - done, kScratchFrames));
+        const uint32_t chunk =
+            static_cast<uint32_t>(std::min<uint64_t>(frames - done, kScratchFrames));
         int32_t got = 0;
         if (!source->Read(scratch.data(), chunk, &got)) {
             return false;
@@ -146,7 +149,8 @@ bool SoundPartStream::Write(const void* buffer, uint32_t frames, int32_t* frames
 bool SoundPartStream::WriteInserted(const uint8_t* in, uint32_t frames, uint64_t& done) {
     const size_t sourceFrameBytes = size_t{sampleBytes} * sourceChannels;
     while (done < frames) {
-        const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(frames - done, kScratchFrames));
+        const uint32_t chunk =
+            static_cast<uint32_t>(std::min<uint64_t>(frames - done, kScratchFrames));
         const uint32_t at = source->GetPosition();
         int32_t got = 0;
         if (!source->Read(scratch.data(), chunk, &got)) {

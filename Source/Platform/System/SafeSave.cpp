@@ -69,8 +69,8 @@ bool SafeSave::Commit() {
         return Fail("cannot reopen " + temporaryPath);
     }
     struct stat existing;
-    const mode_t permissions =
-        ::stat(targetPath.c_str(), &existing) == 0 ? existing.st_mode & 07777 : NewFilePermissions();
+    const mode_t permissions = ::stat(targetPath.c_str(), &existing) == 0 ? existing.st_mode & 07777
+                                                                          : NewFilePermissions();
     const bool synced = ::fsync(fd) == 0 && ::fchmod(fd, permissions) == 0;
     const int error = errno;
     ::close(fd);

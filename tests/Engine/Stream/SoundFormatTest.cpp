@@ -2,4 +2,6 @@
 
 #include "Engine/Stream/SoundFormat.h"
 
-TEST(SoundFormat, Placeholder) { EXPECT_EQ(SoundFormat().GetFramesPerBlock(), 1u); }
+TEST(SoundFormat, Placeholder) {
+    EXPECT_EQ(SoundFormat().GetFramesPerBlock(), 1u);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Engine/Stream/SoundStream.h"
+
+// A sound stream bound to one file. One derived class exists per file type;
+// construction opens the file and reads or writes its header, destruction
+// brings the header up to date and closes the file.
+class SoundFileStream : public SoundStream {
+public:
+    enum OpenMode : int { kRead = 1, kWrite = 2, kReadWrite = 3 };
+
+    // The format comes from the file's header.
+    SoundFileStream(const std::string& path, int mode);
+    // The given format describes the data of a file to be created (or of a
+    // headerless file); a header read afterwards overrides what it knows.
+    SoundFileStream(const std::string& path, const SoundFormat& format, int mode);
+    ~SoundFileStream() override = default;
+
+    // Only records the new position; the file is positioned by the next
+    // read or write.
+    bool Seek(int32_t offset, int origin) override;
+    uint32_t GetPosition() override { return position; }
+
+    virtual bool IsOpen() const = 0;
+    // Brings the header up to date and closes the file. False when a write,
+    // the flush or the close failed, so a caller saving a file knows the
+    // result is incomplete. The destructor closes a stream still open.
+    virtual bool Close() = 0;
+
+    const std::string& GetFileName() const { return fileName; }
+    int GetOpenMode() const { return openMode; }
+    // Why the last operation failed, for the message shown to the user, and
+    // the system error code captured where it failed (0 for a bad header).
+    const std::string& GetErrorText() const { return errorText; }
+    int GetErrorCode() const { return errorCode; }
+
+protected:
+    bool Fail(const std::string& reason);        // keeps errno
+    bool FailFormat(const std::string& reason);  // a bad header, no system error
+    // Refuses a header format that would make later arithmetic divide by 0
+    // or overflow the block alignment.
+    bool CheckHeaderFormat(const SoundFormat& header);
+    // Whole frames of frameBytes present in the file: the stated byte count
+    // clamped to the bytes that really follow the data offset.
+    static uint32_t FramesPresent(uint64_t statedBytes, uint64_t dataOffset, long long fileSize,
+                                  uint32_t frameBytes);
+    // Reads n frames at the current file position (the position rules of
+    // every file type are the caller's), advancing `position`.
+    bool ReadFrames(std::FILE* file, void* buffer, uint32_t frames, int32_t* framesRead);
+    // Writes n frames at the current file position, advancing `position` and
+    // raising `length`; returns the frames written in `done`.
+    bool WriteFrames(std::FILE* file, const void* buffer, uint32_t frames, uint32_t& done);
+    static bool FileExists(const std::string& path);
+
+    std::string fileName;
+    int openMode;
+    uint32_t position = 0;
+    std::string errorText;
+    int errorCode = 0;
+};

@@ -1,0 +1,347 @@
+#include "Engine/File/WaveFileStream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "Platform/System/LockedFile.h"
+
+namespace {
+
+constexpr uint32_t kMinFormatBytes = 16;
+constexpr uint32_t kExtensibleFormatBytes = 40;
+constexpr uint64_t kMaxRiffBytes = std::numeric_limits<uint32_t>::max();
+
+// The sub-format GUIDs of an extensible "fmt " share these 12 bytes after
+// the 4-byte format tag.
+constexpr uint8_t kSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                        0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+WaveFormatEx ParseWaveFormat(const uint8_t* p, uint32_t bytes) {
+    WaveFormatEx w;
+    w.wFormatTag = LoadU16(p + 0, false);
+    w.nChannels = LoadU16(p + 2, false);
+    w.nSamplesPerSec = LoadU32(p + 4, false);
+    w.nAvgBytesPerSec = LoadU32(p + 8, false);
+    w.nBlockAlign = LoadU16(p + 12, false);
+    w.wBitsPerSample = LoadU16(p + 14, false);
+    w.cbSize = bytes >= 18 ? LoadU16(p + 16, false) : 0;
+    return w;
+}
+
+// An extensible format whose sub-format is plain PCM or IEEE float is read as
+// that format at its container width; any other sub-format stays unknown.
+void ResolveExtensible(WaveFormatEx& w, const uint8_t* p, uint32_t bytes) {
+    if (w.wFormatTag != kWaveFormatExtensible) {
+        return;
+    }
+    if (bytes < kExtensibleFormatBytes || w.cbSize < 22 ||
+        std::memcmp(p + 28, kSubFormatTail, sizeof kSubFormatTail) != 0) {
+        return;
+    }
+    const uint32_t subFormat = LoadU32(p + 24, false);
+    if (subFormat == kWaveFormatPCM || subFormat == kWaveFormatIEEEFloat) {
+        w.wFormatTag = static_cast<uint16_t>(subFormat);
+    }
+}
+
+bool IsKnownEncoding(SoundEncoding e) {
+    return e == SoundEncoding::LinearPCM || e == SoundEncoding::UnsignedPCM ||
+           e == SoundEncoding::Float || e == SoundEncoding::MuLaw || e == SoundEncoding::ALaw;
+}
+
+}  // namespace
+
+WaveFileStream::WaveFileStream(const std::string& path, int mode) : SoundFileStream(path, mode) {
+    Open();
+}
+
+WaveFileStream::WaveFileStream(const std::string& path, const SoundFormat& format_, int mode)
+    : SoundFileStream(path, format_, mode) {
+    Open();
+}
+
+WaveFileStream::~WaveFileStream() {
+    Close();
+}
+
+bool WaveFileStream::CanStore(const SoundFormat& f) {
+    if (f.GetChannels() == 0 || f.GetSamplingRate() == 0) {
+        return false;
+    }
+    const uint16_t bits = f.GetBitsPerSample();
+    switch (f.GetEncoding()) {
+        case SoundEncoding::LinearPCM:
+            return bits == 16 || bits == 24 || bits == 32;
+        case SoundEncoding::UnsignedPCM:
+        case SoundEncoding::MuLaw:
+        case SoundEncoding::ALaw:
+            return bits == 8;
+        case SoundEncoding::Float:
+            return bits == 32 || bits == 64;
+        default:
+            return false;
+    }
+}
+
+void WaveFileStream::Open() {
+    const bool create = openMode == kWrite || (openMode == kReadWrite && !FileExists(fileName));
+    if (openMode != kRead && openMode != kWrite && openMode != kReadWrite) {
+        FailFormat("unknown open mode");
+        return;
+    }
+    if (create) {
+        if (!CanStore(format)) {
+            FailFormat(std::string("a WAVE file cannot hold ") +
+                       EncodingName(format.GetEncoding()) + " samples of " +
+                       std::to_string(format.GetBitsPerSample()) + " bits");
+            return;
+        }
+        file = OpenLockedFile(fileName, FileAccess::CreateWrite);
+        if (file == nullptr) {
+            Fail("cannot create " + fileName);
+            return;
+        }
+        if (!CreateHeader()) {
+            CloseFile();
+        }
+        return;
+    }
+    file = OpenLockedFile(fileName, openMode == kRead ? FileAccess::Read : FileAccess::ReadWrite);
+    if (file == nullptr) {
+        Fail("cannot open " + fileName);
+        return;
+    }
+    if (!ReadHeader()) {
+        CloseFile();
+    }
+}
+
+bool WaveFileStream::ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave,
+                                     uint16_t& statedBlockAlign, uint64_t& afterFormat) {
+    ChunkInfo fmt;
+    fmt.SetId("fmt ");
+    if (FindChunk(file, fmt, &riffBounded, false) != kChunkOk) {
+        return FailFormat(fileName + " has no \"fmt \" chunk");
+    }
+    if (fmt.size < kMinFormatBytes) {
+        return FailFormat(fileName + " has a \"fmt \" chunk too short to describe its samples");
+    }
+    // Only the fields we use are read, whatever size the chunk states.
+    uint8_t bytes[kExtensibleFormatBytes] = {};
+    const uint32_t wanted = std::min(fmt.size, kExtensibleFormatBytes);
+    if (std::fread(bytes, 1, wanted, file) != wanted) {
+        return FailFormat(fileName + " ends inside its \"fmt \" chunk");
+    }
+    wave = ParseWaveFormat(bytes, wanted);
+    statedBlockAlign = wave.nBlockAlign;
+    ResolveExtensible(wave, bytes, wanted);
+    afterFormat = fmt.dataOffset + fmt.size + (fmt.size & 1);
+    return true;
+}
+
+bool WaveFileStream::ReadHeader() {
+    const long long fileSize = FileSize(file);
+    riffChunk.SetId("RIFF");
+    uint8_t formType[4];
+    if (FindChunkFrom(file, riffChunk, 0, std::numeric_limits<uint64_t>::max(), false) !=
+            kChunkOk ||
+        std::fread(formType, 1, 4, file) != 4 || std::memcmp(formType, "WAVE", 4) != 0) {
+        return FailFormat(fileName + " is not a RIFF WAVE file");
+    }
+    riffChunk.headerSkip = 4;
+    // The RIFF size bounds the search, but never beyond the end of the file.
+    ChunkInfo riffBounded = riffChunk;
+    const uint64_t present = static_cast<uint64_t>(std::max(fileSize, 0LL));
+    const uint64_t riffEnd = std::min<uint64_t>(riffChunk.dataOffset + riffChunk.size, present);
+    riffBounded.size = static_cast<uint32_t>(riffEnd - std::min(riffEnd, riffChunk.dataOffset));
+
+    WaveFormatEx wave;
+    uint16_t statedBlockAlign = 0;
+    uint64_t afterFormat = 0;
+    if (!ReadFormatChunk(riffBounded, wave, statedBlockAlign, afterFormat)) {
+        return false;
+    }
+    dataChunk.SetId("data");
+    const uint64_t limit = riffEnd > afterFormat ? riffEnd - afterFormat : 0;
+    if (FindChunkFrom(file, dataChunk, afterFormat, limit, false) != kChunkOk) {
+        return FailFormat(fileName + " has no \"data\" chunk after its \"fmt \" chunk");
+    }
+
+    SoundFormat header;
+    header.FromWaveFormat(wave);
+    if (statedBlockAlign == 0) {
+        return FailFormat(fileName + " gives a block alignment of 0");
+    }
+    if (!CheckHeaderFormat(header)) {
+        errorText = fileName + ": " + errorText;
+        return false;
+    }
+    if (IsKnownEncoding(header.GetEncoding()) && statedBlockAlign != header.GetBlockAlign()) {
+        return FailFormat(fileName + " gives a block alignment of " +
+                          std::to_string(statedBlockAlign) + " bytes for frames of " +
+                          std::to_string(header.GetBlockAlign()) + " bytes");
+    }
+    format = header;
+    format.SetByteOrder(ByteOrder::LittleEndian);
+    length = FramesPresent(dataChunk.size, dataChunk.dataOffset, fileSize, statedBlockAlign);
+    const uint64_t dataEnd = dataChunk.dataOffset + dataChunk.size + (dataChunk.size & 1);
+    dataIsLast = dataEnd >= present;
+    if (::fseeko(file, static_cast<off_t>(dataChunk.dataOffset), SEEK_SET) != 0) {
+        return Fail("cannot read " + fileName);
+    }
+    inData = true;
+    lastWasWrite = false;
+    return true;
+}
+
+bool WaveFileStream::CreateHeader() {
+    format.SetByteOrder(ByteOrder::LittleEndian);
+    WaveFormatEx w;
+    format.ToWaveFormat(w);
+    uint8_t header[46];
+    std::memcpy(header + 0, "RIFF", 4);
+    StoreU32(header + 4, 38, false);
+    std::memcpy(header + 8, "WAVE", 4);
+    std::memcpy(header + 12, "fmt ", 4);
+    StoreU32(header + 16, 18, false);
+    StoreU16(header + 20, w.wFormatTag, false);
+    StoreU16(header + 22, w.nChannels, false);
+    StoreU32(header + 24, w.nSamplesPerSec, false);
+    StoreU32(header + 28, w.nAvgBytesPerSec, false);
+    StoreU16(header + 32, w.nBlockAlign, false);
+    StoreU16(header + 34, w.wBitsPerSample, false);
+    StoreU16(header + 36, 0, false);
+    std::memcpy(header + 38, "data", 4);
+    StoreU32(header + 42, 0, false);
+    if (std::fwrite(header, 1, sizeof header, file) != sizeof header || std::fflush(file) != 0) {
+        return Fail("cannot write " + fileName);
+    }
+    riffChunk.SetId("RIFF");
+    riffChunk.dataOffset = 8;
+    riffChunk.size = 38;
+    riffChunk.headerSkip = 4;
+    dataChunk.SetId("data");
+    dataChunk.dataOffset = 46;
+    dataChunk.size = 0;
+    length = 0;
+    position = 0;
+    inData = true;
+    lastWasWrite = true;
+    return true;
+}
+
+bool WaveFileStream::Seek(int32_t offset, int origin) {
+    if (!SoundFileStream::Seek(offset, origin)) {
+        return false;
+    }
+    seekPending = true;
+    return true;
+}
+
+bool WaveFileStream::EnterData(bool forWriting) {
+    // stdio needs a seek between reading and writing, so a change of
+    // direction positions the file as a seek does.
+    if (!seekPending && inData && forWriting == lastWasWrite) {
+        return true;
+    }
+    if (seekPending && dirty && !UpdateHeaderSizes()) {
+        return false;
+    }
+    const uint64_t offset = dataChunk.dataOffset + format.FramesToBytes(position);
+    if (::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        return Fail("cannot position " + fileName);
+    }
+    seekPending = false;
+    inData = true;
+    lastWasWrite = forWriting;
+    return true;
+}
+
+bool WaveFileStream::Read(void* buffer, uint32_t frames, int32_t* framesRead) {
+    if (file == nullptr || !readable || position > length) {
+        return false;
+    }
+    if (!EnterData(false)) {
+        return false;
+    }
+    return ReadFrames(file, buffer, frames, framesRead);
+}
+
+bool WaveFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesWritten) {
+    if (file == nullptr || !writable) {
+        return false;
+    }
+    const uint64_t newEnd = uint64_t{position} + frames;
+    if (newEnd > length) {
+        if (!dataIsLast) {
+            return FailFormat(fileName + " has chunks after its samples, which cannot grow");
+        }
+        // The RIFF size counts everything after its own 8-byte header.
+        const uint64_t riffBytes = dataChunk.dataOffset + format.FramesToBytes(newEnd) + 1 - 8;
+        if (riffBytes > kMaxRiffBytes) {
+            errno = EFBIG;
+            return Fail("the sound is too long for a WAVE file");
+        }
+    }
+    if (!EnterData(true)) {
+        return false;
+    }
+    const uint32_t before = length;
+    uint32_t done = 0;
+    const bool ok = WriteFrames(file, buffer, frames, done);
+    if (length != before) {
+        dirty = true;
+    }
+    Report(framesWritten, done);
+    return ok;
+}
+
+// Writes the data and RIFF sizes from the samples' real extent; odd data gets
+// a pad byte, which the RIFF size counts.
+bool WaveFileStream::UpdateHeaderSizes() {
+    const uint64_t dataBytes = format.FramesToBytes(length);
+    const uint64_t pad = dataBytes & 1;
+    uint8_t field[4];
+    bool ok = true;
+    if (pad) {
+        ok = ::fseeko(file, static_cast<off_t>(dataChunk.dataOffset + dataBytes), SEEK_SET) == 0 &&
+             std::fputc(0, file) != EOF;
+    }
+    StoreU32(field, static_cast<uint32_t>(dataBytes), false);
+    ok = ok && ::fseeko(file, static_cast<off_t>(dataChunk.dataOffset - 4), SEEK_SET) == 0 &&
+         std::fwrite(field, 1, 4, file) == 4;
+    const uint64_t riffBytes = dataChunk.dataOffset + dataBytes + pad - riffChunk.dataOffset;
+    StoreU32(field, static_cast<uint32_t>(riffBytes), false);
+    ok = ok && ::fseeko(file, static_cast<off_t>(riffChunk.dataOffset - 4), SEEK_SET) == 0 &&
+         std::fwrite(field, 1, 4, file) == 4 && std::fflush(file) == 0;
+    if (!ok) {
+        return Fail("cannot write the header of " + fileName);
+    }
+    dataChunk.size = static_cast<uint32_t>(dataBytes);
+    riffChunk.size = static_cast<uint32_t>(riffBytes);
+    dirty = false;
+    inData = false;
+    return true;
+}
+
+void WaveFileStream::CloseFile() {
+    if (file != nullptr) {
+        CloseLockedFile(file);
+        file = nullptr;
+    }
+}
+
+bool WaveFileStream::Close() {
+    if (file == nullptr) {
+        return true;
+    }
+    bool ok = !dirty || UpdateHeaderSizes();
+    if (!CloseLockedFile(file)) {
+        ok = ok ? Fail("cannot write " + fileName) : false;
+    }
+    file = nullptr;
+    inData = false;
+    return ok;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "Engine/File/ChunkFileTool.h"
+#include "Engine/File/SoundFileStream.h"
+
+// RIFF WAVE files: a "RIFF" chunk of form "WAVE" holding a "fmt " chunk and,
+// after it, the "data" chunk with the interleaved little-endian samples.
+// Files are created with an 18-byte "fmt " and the data last, so the sizes
+// can be patched when the stream closes.
+class WaveFileStream : public SoundFileStream {
+public:
+    WaveFileStream(const std::string& path, int mode);
+    WaveFileStream(const std::string& path, const SoundFormat& format, int mode);
+    ~WaveFileStream() override;
+
+    bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
+    bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
+    bool Seek(int32_t offset, int origin) override;
+    bool IsOpen() const override { return file != nullptr; }
+    bool Close() override;
+
+    // Whether a WAVE file can hold samples of this format as they are.
+    static bool CanStore(const SoundFormat& format);
+
+private:
+    void Open();
+    bool ReadHeader();
+    bool ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave,
+                         uint16_t& statedBlockAlign, uint64_t& afterFormat);
+    bool CreateHeader();
+    // Puts the file at the byte of `position`; after a seek, a pending
+    // header update is written first.
+    bool EnterData(bool forWriting);
+    bool UpdateHeaderSizes();
+    void CloseFile();
+
+    std::FILE* file = nullptr;
+    bool seekPending = false;
+    bool inData = false;
+    bool lastWasWrite = false;
+    bool dirty = false;      // the length grew since the sizes were last written
+    bool dataIsLast = true;  // nothing follows the data chunk, so it may grow
+    ChunkInfo riffChunk;
+    ChunkInfo dataChunk;
+};
