@@ -1,8 +1,53 @@
 #include "Cli/CliMain.h"
 
 #include <cstdio>
+#include <cstring>
 
-int RunCli(int, char**) {
-    std::fprintf(stderr, "tessivox-cli: no commands yet\n");
+#include "Cli/Commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(int argc, char** argv, int first);
+};
+
+constexpr Command kCommands[] = {
+    {"info", "print the type and format of sound files", RunInfoCommand},
+    {"dump", "write a sound as 16-bit signed little-endian samples to stdout", RunDumpCommand},
+    {"convert", "write a sound as another file type or format", RunConvertCommand},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: tessivox-cli COMMAND [OPTIONS] FILE...\n\ncommands:\n");
+    for (const Command& c : kCommands) {
+        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+    }
+    std::fprintf(out, "\n'tessivox-cli COMMAND --help' describes a command.\n");
+}
+
+}  // namespace
+
+int ReportFailure(const std::string& subject, const std::string& reason) {
+    if (subject.empty() || reason.rfind(subject, 0) == 0) {
+        std::fprintf(stderr, "tessivox-cli: %s\n", reason.c_str());
+    } else {
+        std::fprintf(stderr, "tessivox-cli: %s: %s\n", subject.c_str(), reason.c_str());
+    }
     return 1;
+}
+
+int RunCli(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        PrintUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 1 : 0;
+    }
+    for (const Command& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) == 0) {
+            return c.run(argc, argv, 2);
+        }
+    }
+    return ReportFailure("", std::string("unknown command \"") + argv[1] +
+                                 "\"; 'tessivox-cli --help' lists the commands");
 }
