@@ -5,51 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "Engine/File/WaveFormatRecord.h"
 #include "Platform/System/LockedFile.h"
 
 namespace {
 
-constexpr uint32_t kMinFormatBytes = 16;
-constexpr uint32_t kExtensibleFormatBytes = 40;
 constexpr uint64_t kMaxRiffBytes = std::numeric_limits<uint32_t>::max();
-
-// The sub-format GUIDs of an extensible "fmt " share these 12 bytes after
-// the 4-byte format tag.
-constexpr uint8_t kSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                        0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-WaveFormatEx ParseWaveFormat(const uint8_t* p, uint32_t bytes) {
-    WaveFormatEx w;
-    w.wFormatTag = LoadU16(p + 0, false);
-    w.nChannels = LoadU16(p + 2, false);
-    w.nSamplesPerSec = LoadU32(p + 4, false);
-    w.nAvgBytesPerSec = LoadU32(p + 8, false);
-    w.nBlockAlign = LoadU16(p + 12, false);
-    w.wBitsPerSample = LoadU16(p + 14, false);
-    w.cbSize = bytes >= 18 ? LoadU16(p + 16, false) : 0;
-    return w;
-}
-
-// An extensible format whose sub-format is plain PCM or IEEE float is read as
-// that format at its container width; any other sub-format stays unknown.
-void ResolveExtensible(WaveFormatEx& w, const uint8_t* p, uint32_t bytes) {
-    if (w.wFormatTag != kWaveFormatExtensible) {
-        return;
-    }
-    if (bytes < kExtensibleFormatBytes || w.cbSize < 22 ||
-        std::memcmp(p + 28, kSubFormatTail, sizeof kSubFormatTail) != 0) {
-        return;
-    }
-    const uint32_t subFormat = LoadU32(p + 24, false);
-    if (subFormat == kWaveFormatPCM || subFormat == kWaveFormatIEEEFloat) {
-        w.wFormatTag = static_cast<uint16_t>(subFormat);
-    }
-}
-
-bool IsKnownEncoding(SoundEncoding e) {
-    return e == SoundEncoding::LinearPCM || e == SoundEncoding::UnsignedPCM ||
-           e == SoundEncoding::Float || e == SoundEncoding::MuLaw || e == SoundEncoding::ALaw;
-}
 
 }  // namespace
 
@@ -119,24 +80,22 @@ void WaveFileStream::Open() {
 }
 
 bool WaveFileStream::ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave,
-                                     uint16_t& statedBlockAlign, uint64_t& afterFormat) {
+                                     uint64_t& afterFormat) {
     ChunkInfo fmt;
     fmt.SetId("fmt ");
     if (FindChunk(file, fmt, &riffBounded, false) != kChunkOk) {
         return FailFormat(fileName + " has no \"fmt \" chunk");
     }
-    if (fmt.size < kMinFormatBytes) {
+    if (fmt.size < kWaveMinFormatBytes) {
         return FailFormat(fileName + " has a \"fmt \" chunk too short to describe its samples");
     }
     // Only the fields we use are read, whatever size the chunk states.
-    uint8_t bytes[kExtensibleFormatBytes] = {};
-    const uint32_t wanted = std::min(fmt.size, kExtensibleFormatBytes);
+    uint8_t bytes[kWaveExtensibleFormatBytes] = {};
+    const uint32_t wanted = std::min(fmt.size, kWaveExtensibleFormatBytes);
     if (std::fread(bytes, 1, wanted, file) != wanted) {
         return FailFormat(fileName + " ends inside its \"fmt \" chunk");
     }
-    wave = ParseWaveFormat(bytes, wanted);
-    statedBlockAlign = wave.nBlockAlign;
-    ResolveExtensible(wave, bytes, wanted);
+    wave = ParseWaveFormatRecord(bytes, wanted);
     afterFormat = fmt.dataOffset + fmt.size + (fmt.size & 1);
     return true;
 }
@@ -158,9 +117,8 @@ bool WaveFileStream::ReadHeader() {
     riffBounded.size = static_cast<uint32_t>(riffEnd - std::min(riffEnd, riffChunk.dataOffset));
 
     WaveFormatEx wave;
-    uint16_t statedBlockAlign = 0;
     uint64_t afterFormat = 0;
-    if (!ReadFormatChunk(riffBounded, wave, statedBlockAlign, afterFormat)) {
+    if (!ReadFormatChunk(riffBounded, wave, afterFormat)) {
         return false;
     }
     dataChunk.SetId("data");
@@ -170,22 +128,13 @@ bool WaveFileStream::ReadHeader() {
     }
 
     SoundFormat header;
-    header.FromWaveFormat(wave);
-    if (statedBlockAlign == 0) {
-        return FailFormat(fileName + " gives a block alignment of 0");
-    }
-    if (!CheckHeaderFormat(header)) {
-        errorText = fileName + ": " + errorText;
-        return false;
-    }
-    if (IsKnownEncoding(header.GetEncoding()) && statedBlockAlign != header.GetBlockAlign()) {
-        return FailFormat(fileName + " gives a block alignment of " +
-                          std::to_string(statedBlockAlign) + " bytes for frames of " +
-                          std::to_string(header.GetBlockAlign()) + " bytes");
+    const char* why = "";
+    if (!WaveRecordToFormat(wave, header, why)) {
+        return FailFormat(fileName + " " + why);
     }
     format = header;
     format.SetByteOrder(ByteOrder::LittleEndian);
-    length = FramesPresent(dataChunk.size, dataChunk.dataOffset, fileSize, statedBlockAlign);
+    length = FramesPresent(dataChunk.size, dataChunk.dataOffset, fileSize, wave.nBlockAlign);
     const uint64_t dataEnd = dataChunk.dataOffset + dataChunk.size + (dataChunk.size & 1);
     dataIsLast = dataEnd >= present;
     if (::fseeko(file, static_cast<off_t>(dataChunk.dataOffset), SEEK_SET) != 0) {
@@ -198,23 +147,8 @@ bool WaveFileStream::ReadHeader() {
 
 bool WaveFileStream::CreateHeader() {
     format.SetByteOrder(ByteOrder::LittleEndian);
-    WaveFormatEx w;
-    format.ToWaveFormat(w);
-    uint8_t header[46];
-    std::memcpy(header + 0, "RIFF", 4);
-    StoreU32(header + 4, 38, false);
-    std::memcpy(header + 8, "WAVE", 4);
-    std::memcpy(header + 12, "fmt ", 4);
-    StoreU32(header + 16, 18, false);
-    StoreU16(header + 20, w.wFormatTag, false);
-    StoreU16(header + 22, w.nChannels, false);
-    StoreU32(header + 24, w.nSamplesPerSec, false);
-    StoreU32(header + 28, w.nAvgBytesPerSec, false);
-    StoreU16(header + 32, w.nBlockAlign, false);
-    StoreU16(header + 34, w.wBitsPerSample, false);
-    StoreU16(header + 36, 0, false);
-    std::memcpy(header + 38, "data", 4);
-    StoreU32(header + 42, 0, false);
+    uint8_t header[kWaveHeaderBytes];
+    WriteWaveHeader(header, format, 0);
     if (std::fwrite(header, 1, sizeof header, file) != sizeof header || std::fflush(file) != 0) {
         return Fail("cannot write " + fileName);
     }

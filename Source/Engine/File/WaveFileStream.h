@@ -28,8 +28,7 @@ public:
 private:
     void Open();
     bool ReadHeader();
-    bool ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave,
-                         uint16_t& statedBlockAlign, uint64_t& afterFormat);
+    bool ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave, uint64_t& afterFormat);
     bool CreateHeader();
     // Puts the file at the byte of `position`; after a seek, a pending
     // header update is written first.
