@@ -9,8 +9,18 @@
 SoundConvertSelector::SoundConvertSelector() {
     candidates.push_back(std::make_unique<NullConvert>());
     candidates.push_back(std::make_unique<PCMConvert>());
-    // The ADPCM codecs take their place here, G.721 before IMA.
+    // The ADPCM codecs take their place here, G.721 before IMA, through
+    // AddCodec; the sampling-rate converter through SetResampler.
     candidates.push_back(std::make_unique<ChannelConvert>());
+}
+
+void SoundConvertSelector::AddCodec(const SoundConvertComponent& codec) {
+    // Before the channel converter, which is always last.
+    candidates.insert(candidates.end() - 1, codec.Clone());
+}
+
+void SoundConvertSelector::SetResampler(const SoundConvertComponent& prototype) {
+    resampler = prototype.Clone();
 }
 
 std::string DescribeFormat(const SoundFormat& f) {

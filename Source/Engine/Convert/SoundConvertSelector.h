@@ -23,6 +23,13 @@ public:
 
     const std::string& Reason() const { return reason; }
 
+    // Where further converters plug in. A codec is tried after the
+    // sample-encoding converters and before the channel converter, in the
+    // order added; the resampler converts the rate of mono sound and is
+    // applied per channel to more channels.
+    void AddCodec(const SoundConvertComponent& codec);
+    void SetResampler(const SoundConvertComponent& prototype);
+
 private:
     // Tried in order for every pair. The sample-encoding converters come
     // first, then the ADPCM codecs (G.721, IMA) once they exist, then the
