@@ -1,6 +1,7 @@
 #include "Engine/Convert/PCMConvert.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -97,30 +98,36 @@ inline int32_t FloatToInt32(float f) {
 // int32 -1 becomes 0 in 16 bits and 128 as unsigned 8-bit.
 struct SignedByte {
     static constexpr size_t kBytes = 1;
+    struct Context {};
+    static Context Begin() { return {}; }
     template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
+    static int32_t Read(const Context&, const uint8_t* p) {
         return int32_t{static_cast<int8_t>(*p)} * (1 << 24);
     }
     template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
+    static void Write(const Context&, uint8_t* p, int32_t v) {
         *p = static_cast<uint8_t>(static_cast<int8_t>(v / (1 << 24)));
     }
 };
 
 struct UnsignedByte {
     static constexpr size_t kBytes = 1;
+    struct Context {};
+    static Context Begin() { return {}; }
     template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
+    static int32_t Read(const Context&, const uint8_t* p) {
         return (int32_t{*p} - 128) * (1 << 24);
     }
     template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
+    static void Write(const Context&, uint8_t* p, int32_t v) {
         *p = static_cast<uint8_t>(v / (1 << 24) + 128);
     }
 };
 
 struct Int16 {
     static constexpr size_t kBytes = 2;
+    struct Context {};
+    static Context Begin() { return {}; }
     template <bool Swap>
     static int16_t Value(const uint8_t* p) {
         uint16_t u = Load<uint16_t>(p);
@@ -138,19 +145,21 @@ struct Int16 {
         Store(p, u);
     }
     template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
+    static int32_t Read(const Context&, const uint8_t* p) {
         return int32_t{Value<Swap>(p)} * 65536;
     }
     template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
+    static void Write(const Context&, uint8_t* p, int32_t v) {
         Put<Swap>(p, static_cast<int16_t>(v / 65536));
     }
 };
 
 struct Int24 {
     static constexpr size_t kBytes = 3;
+    struct Context {};
+    static Context Begin() { return {}; }
     template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
+    static int32_t Read(const Context&, const uint8_t* p) {
         const uint32_t lo = Swap ? p[2] : p[0];
         const uint32_t hi = Swap ? p[0] : p[2];
         const uint32_t u = lo | uint32_t{p[1]} << 8 | hi << 16;
@@ -158,7 +167,7 @@ struct Int24 {
         return static_cast<int32_t>(u << 8);
     }
     template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
+    static void Write(const Context&, uint8_t* p, int32_t v) {
         const uint32_t u = static_cast<uint32_t>(v / 256);
         p[Swap ? 2 : 0] = static_cast<uint8_t>(u);
         p[1] = static_cast<uint8_t>(u >> 8);
@@ -168,8 +177,10 @@ struct Int24 {
 
 struct Int32 {
     static constexpr size_t kBytes = 4;
+    struct Context {};
+    static Context Begin() { return {}; }
     template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
+    static int32_t Read(const Context&, const uint8_t* p) {
         uint32_t u = Load<uint32_t>(p);
         if constexpr (Swap) {
             u = Swap32(u);
@@ -177,7 +188,7 @@ struct Int32 {
         return static_cast<int32_t>(u);
     }
     template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
+    static void Write(const Context&, uint8_t* p, int32_t v) {
         uint32_t u = static_cast<uint32_t>(v);
         if constexpr (Swap) {
             u = Swap32(u);
@@ -188,8 +199,10 @@ struct Int32 {
 
 struct Float32 {
     static constexpr size_t kBytes = 4;
+    struct Context {};
+    static Context Begin() { return {}; }
     template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
+    static int32_t Read(const Context&, const uint8_t* p) {
         uint32_t u = Load<uint32_t>(p);
         if constexpr (Swap) {
             u = Swap32(u);
@@ -197,7 +210,7 @@ struct Float32 {
         return FloatToInt32(std::bit_cast<float>(u));
     }
     template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
+    static void Write(const Context&, uint8_t* p, int32_t v) {
         // |v| · 2^-31 never leaves [-1, 1), so no clamp is needed.
         uint32_t u = std::bit_cast<uint32_t>(static_cast<float>(v * kInvTwo31));
         if constexpr (Swap) {
@@ -207,35 +220,46 @@ struct Float32 {
     }
 };
 
-struct MuLawCode {
+// The companded codes look their values up in tables fetched once per call
+// of a routine: decoding goes straight to the full-scale int32 value.
+template <const int16_t* (*DecodeTable)(), const uint8_t* (*EncodeTable)()>
+struct CompandedCode {
     static constexpr size_t kBytes = 1;
-    template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
-        return int32_t{g711::MuLawDecodeTable()[*p]} * 65536;
+    struct Context {
+        const int32_t* decode;
+        const uint8_t* encode;
+    };
+    static Context Begin() {
+        static const std::array<int32_t, 256> scaled = [] {
+            std::array<int32_t, 256> t{};
+            const int16_t* levels = DecodeTable();
+            for (size_t i = 0; i < t.size(); ++i) {
+                t[i] = int32_t{levels[i]} * 65536;
+            }
+            return t;
+        }();
+        return Context{scaled.data(), EncodeTable()};
     }
     template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
-        *p = g711::MuLawEncodeTable()[static_cast<uint16_t>(v / 65536)];
+    static int32_t Read(const Context& ctx, const uint8_t* p) {
+        return ctx.decode[*p];
+    }
+    template <bool Swap>
+    static void Write(const Context& ctx, uint8_t* p, int32_t v) {
+        *p = ctx.encode[static_cast<uint16_t>(v / 65536)];
     }
 };
 
-struct ALawCode {
-    static constexpr size_t kBytes = 1;
-    template <bool Swap>
-    static int32_t Read(const uint8_t* p) {
-        return int32_t{g711::ALawDecodeTable()[*p]} * 65536;
-    }
-    template <bool Swap>
-    static void Write(uint8_t* p, int32_t v) {
-        *p = g711::ALawEncodeTable()[static_cast<uint16_t>(v / 65536)];
-    }
-};
+using MuLawCode = CompandedCode<&g711::MuLawDecodeTable, &g711::MuLawEncodeTable>;
+using ALawCode = CompandedCode<&g711::ALawDecodeTable, &g711::ALawEncodeTable>;
 
 template <typename In, typename Out, bool InSwap, bool OutSwap>
 void Loop(const uint8_t* src, uint8_t* dst, size_t n) {
+    const typename In::Context in = In::Begin();
+    const typename Out::Context out = Out::Begin();
     for (size_t i = 0; i < n; ++i) {
-        Out::template Write<OutSwap>(dst + i * Out::kBytes,
-                                     In::template Read<InSwap>(src + i * In::kBytes));
+        Out::template Write<OutSwap>(out, dst + i * Out::kBytes,
+                                     In::template Read<InSwap>(in, src + i * In::kBytes));
     }
 }
 

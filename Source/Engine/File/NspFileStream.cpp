@@ -234,6 +234,7 @@ bool NspFileStream::UpdateHeader() {
     patch(dataOffset - 4, static_cast<uint32_t>(dataBytes));
     patch(8, static_cast<uint32_t>(fileBytes - kFormFieldsBytes));
     patch(hedrOffset + kFrameCountAt, length);
+    ok = ok && std::fflush(file) == 0;
     if (!ok || std::ferror(file)) {
         std::clearerr(file);
         return Fail("cannot write the header of " + fileName);

@@ -42,7 +42,9 @@ public:
         const auto* src = static_cast<const int16_t*>(in);
         std::vector<int16_t> all = held;
         all.insert(all.end(), src, src + size_t{frames} * channels);
-        std::memcpy(out, all.data(), size_t{frames} * channels * 2);
+        if (frames > 0) {
+            std::memcpy(out, all.data(), size_t{frames} * channels * 2);
+        }
         held.assign(all.end() - static_cast<long>(held.size()), all.end());
         outFrames = frames;
         return true;
@@ -50,7 +52,9 @@ public:
     bool Finish(void* out, uint32_t& outFrames) override {
         outFrames = 0;
         if (!finished) {
-            std::memcpy(out, held.data(), held.size() * 2);
+            if (!held.empty()) {
+                std::memcpy(out, held.data(), held.size() * 2);
+            }
             outFrames = delay;
             finished = true;
         }
