@@ -17,6 +17,7 @@ constexpr Command kCommands[] = {
     {"info", "print the type and format of sound files", RunInfoCommand},
     {"dump", "write a sound as 16-bit signed little-endian samples to stdout", RunDumpCommand},
     {"convert", "write a sound as another file type or format", RunConvertCommand},
+    {"edit", "delete frames or insert silence, as the editor does, and save", RunEditCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,46 +1,51 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "Cli/CliOptions.h"
 #include "Engine/File/SoundFileStream.h"
 
-// Opening, reading and writing sound files for the commands of the tool.
+// Opening and writing sound files for the commands of the tool.
 
 // The options every command that reads a sound accepts.
 std::set<std::string> InputValueOptions();
+// The options that describe the output of convert and edit.
+std::set<std::string> OutputValueOptions();
 
-// An input file opened for reading, with its type name as `info` shows it.
-struct InputSound {
-    std::unique_ptr<SoundFileStream> stream;
-    std::string typeName;
+// A file to read: its type id and, for headerless files, the format the
+// --raw-* options describe.
+struct InputChoice {
+    int typeId = 0;
+    SoundFormat rawFormat;
 };
 
-// Opens a file for reading: its type from forcedType or its extension, or
-// headerless from the --raw-* options. False with a reason on failure.
-bool OpenInput(const std::string& path, CliOptions& options,
-               const std::optional<std::string>& forcedType, InputSound& input, std::string& error);
+// The type of an input file: forcedType, else headerless when a --raw-*
+// option is given, else its extension. False with a reason.
+bool ChooseInput(const std::string& path, CliOptions& options,
+                 const std::optional<std::string>& forcedType, InputChoice& choice,
+                 std::string& error);
 
-// The file type for writing: --type, else the extension of the path.
-bool OutputType(const std::string& path, const std::optional<std::string>& forcedType,
-                std::string& typeName, std::string& error);
+// Opens a file for reading as chosen; null with a reason.
+std::unique_ptr<SoundFileStream> OpenInput(const std::string& path, const InputChoice& choice,
+                                           std::string& error);
 
-// Creates a file stream of the named type for writing.
-std::unique_ptr<SoundFileStream> CreateOutput(const std::string& typeName, const std::string& path,
+// The type of an output file: --type, else the extension of the path, else
+// `fallbackType` when it is not 0. False with a reason.
+bool ChooseOutputType(const std::string& path, const std::optional<std::string>& forcedType,
+                      int fallbackType, int& typeId, std::string& error);
+
+// The output format: `in` with every output option applied. Byte order and
+// 8-bit signedness follow the output type unless given. False with a
+// reason, also when files of the type cannot hold the result.
+bool ChooseOutputFormat(CliOptions& options, int typeId, const SoundFormat& in, SoundFormat& out,
+                        std::string& error);
+
+// Creates a file stream of the type for writing; null with a reason.
+std::unique_ptr<SoundFileStream> CreateOutput(int typeId, const std::string& path,
                                               const SoundFormat& format, std::string& error);
-// Whether files of the named type can hold samples of this format.
-bool TypeCanStore(const std::string& typeName, const SoundFormat& format);
-
-// Receives blocks of frames in the working format.
-using FrameSink = std::function<bool(const void* frames, uint32_t count)>;
-
-// Reads the whole stream converted to the target format, block by block.
-// False with a reason when no conversion exists or a read fails.
-bool ReadConverted(SoundStream& source, const SoundFormat& target, const FrameSink& sink,
-                   std::string& error);
 
 std::string FormatDescription(const SoundFormat& format);

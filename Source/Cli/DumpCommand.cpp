@@ -1,16 +1,21 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
+#include "Engine/Wave/Wave.h"
+#include "Engine/Wave/WaveObject.h"
 
 namespace {
 
 constexpr const char* kHelp =
     "usage: tessivox-cli dump [--type T] [--raw-rate HZ --raw-channels N --raw-format K] FILE\n"
     "Writes the sound to stdout as 16-bit signed little-endian interleaved samples at the\n"
-    "file's own rate and channels.\n";
+    "file's own rate and channels, read as the editor reads it.\n";
+
+constexpr uint32_t kBlockFrames = 1 << 18;
 
 }  // namespace
 
@@ -28,21 +33,31 @@ int RunDumpCommand(int argc, char** argv, int first) {
         return 1;
     }
     const std::string& path = options.Files().front();
-    InputSound input;
+    InputChoice choice;
     std::string error;
-    if (!OpenInput(path, options, options.Value("--type"), input, error)) {
+    if (!ChooseInput(path, options, options.Value("--type"), choice, error)) {
         return ReportFailure(path, error);
     }
-    const SoundFormat& format = input.stream->GetFormat();
-    const SoundFormat working = WorkingFormat(format.GetChannels(), format.GetSamplingRate());
-    static char outputBuffer[1 << 20];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    const auto toStdout = [&](const void* frames, uint32_t count) {
-        const size_t bytes = working.FramesToBytes(count);
-        return std::fwrite(frames, 1, bytes, stdout) == bytes;
-    };
-    if (!ReadConverted(*input.stream, working, toStdout, error)) {
-        return ReportFailure(path, error);
+    Wave wave;
+    if (!wave.OpenFile(path, choice.typeId, choice.rawFormat, false)) {
+        return ReportFailure(path, wave.GetErrorText());
+    }
+    std::unique_ptr<SoundStream> samples =
+        wave.GetData().OpenReadStream(Scope(0, wave.FrameCount()), 0);
+    const SoundFormat& working = samples->GetFormat();
+    std::vector<uint8_t> block(working.FramesToBytes(kBlockFrames));
+    for (;;) {
+        int32_t got = 0;
+        if (!samples->Read(block.data(), kBlockFrames, &got)) {
+            return ReportFailure(path, "cannot read the sound");
+        }
+        if (got <= 0) {
+            break;
+        }
+        const size_t bytes = working.FramesToBytes(static_cast<uint32_t>(got));
+        if (std::fwrite(block.data(), 1, bytes, stdout) != bytes) {
+            return ReportFailure(path, "cannot write the samples to stdout");
+        }
     }
     if (std::fflush(stdout) != 0) {
         return ReportFailure(path, "cannot write the samples to stdout");

@@ -5,6 +5,7 @@
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
+#include "Engine/File/SndFileType.h"
 
 namespace {
 
@@ -81,14 +82,18 @@ int RunInfoCommand(int argc, char** argv, int first) {
     }
     std::vector<FileInfo> infos;
     for (const std::string& path : options.Files()) {
-        InputSound input;
+        InputChoice choice;
         std::string error;
-        if (!OpenInput(path, options, options.Value("--type"), input, error)) {
+        if (!ChooseInput(path, options, options.Value("--type"), choice, error)) {
             return ReportFailure(path, error);
         }
-        const SoundFormat& format = input.stream->GetFormat();
-        const uint32_t frames = input.stream->GetLength();
-        infos.push_back({path, input.typeName, format, frames,
+        const std::unique_ptr<SoundFileStream> stream = OpenInput(path, choice, error);
+        if (!stream) {
+            return ReportFailure(path, error);
+        }
+        const SoundFormat& format = stream->GetFormat();
+        const uint32_t frames = stream->GetLength();
+        infos.push_back({path, FileTypeKey(choice.typeId), format, frames,
                          static_cast<double>(format.FramesToSeconds(frames))});
     }
     if (options.Has("--json")) {
