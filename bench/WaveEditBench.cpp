@@ -1,0 +1,97 @@
+// Loading, editing and undoing an hour of 44.1 kHz stereo through the wave
+// document, beside sox decoding the same file and a plain memcpy of the
+// sound's bytes.
+// usage: WaveEditBench [FILE]   (without FILE, an hour of sine is made with sox)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine/File/SndFileType.h"
+#include "Engine/Wave/Wave.h"
+#include "Engine/Wave/WaveEditor.h"
+#include "Engine/Wave/WaveObject.h"
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path;
+    std::filesystem::path made;
+    if (argc > 1) {
+        path = argv[1];
+    } else {
+        made = std::filesystem::temp_directory_path() / "tessivox-bench-hour.wav";
+        path = made.string();
+        const std::string make =
+            "sox -n -r 44100 -b 16 -c 2 '" + path + "' synth 3600 sine 220 sine 330 vol 0.5";
+        if (std::system(make.c_str()) != 0) {
+            std::fprintf(stderr, "cannot make the test file with sox\n");
+            return 1;
+        }
+    }
+    std::system(("cat '" + path + "' > /dev/null").c_str());
+
+    auto t = std::chrono::steady_clock::now();
+    std::system(("sox -D '" + path + "' -t raw - > /dev/null").c_str());
+    const double soxSeconds = Seconds(t);
+
+    Wave wave;
+    TWaveEditor editor(wave);
+    t = std::chrono::steady_clock::now();
+    {
+        auto guard = editor.SuspendUndo();
+        if (!wave.OpenFile(path, FileTypeIdFromPath(path), SoundFormat(), false)) {
+            std::fprintf(stderr, "%s\n", wave.GetErrorText().c_str());
+            return 1;
+        }
+    }
+    const double loadSeconds = Seconds(t);
+
+    const size_t bytes = size_t{wave.FrameCount()} * wave.GetWorkingFormat().GetBlockAlign();
+    std::vector<uint8_t> copy(bytes);
+    const auto* samples = static_cast<WaveEditableObject&>(wave.GetData()).Samples();
+    std::memcpy(copy.data(), samples, bytes);  // first touch of the pages
+    t = std::chrono::steady_clock::now();
+    std::memcpy(copy.data(), samples, bytes);
+    const double memcpySeconds = Seconds(t);
+
+    // One edit: delete a second in the middle; the snapshot is taken first.
+    wave.SelectionScope().SetStart(wave.FrameCount() / 2);
+    wave.SelectionScope().SetLength(44100);
+    t = std::chrono::steady_clock::now();
+    editor.Delete();
+    const double firstEditSeconds = Seconds(t);
+    t = std::chrono::steady_clock::now();
+    editor.Undo();
+    const double undoSeconds = Seconds(t);
+    // A second edit reuses the snapshot's block.
+    wave.SelectionScope().SetLength(44100);
+    t = std::chrono::steady_clock::now();
+    editor.Delete();
+    const double secondEditSeconds = Seconds(t);
+
+    std::printf("sound: %u frames, %.1f MB\n", wave.FrameCount() + 44100, bytes / 1e6);
+    std::printf(
+        "load through the document  %8.3f s   sox decode %8.3f s   ratio %.2f (goal <= 1.0)\n",
+        loadSeconds, soxSeconds, loadSeconds / soxSeconds);
+    std::printf("first edit (snapshot+edit) %8.3f s   memcpy     %8.3f s   ratio %.2f\n",
+                firstEditSeconds, memcpySeconds, firstEditSeconds / memcpySeconds);
+    std::printf(
+        "second edit (reused block) %8.3f s   ratio to memcpy %.2f (goal <= 1.1 for the "
+        "snapshot)\n",
+        secondEditSeconds, secondEditSeconds / memcpySeconds);
+    std::printf("undo                       %8.3f ms  (goal <= 10 ms)\n", undoSeconds * 1000);
+    if (!made.empty()) {
+        std::filesystem::remove(made);
+    }
+    return 0;
+}
