@@ -18,6 +18,8 @@ constexpr Command kCommands[] = {
     {"dump", "write a sound as 16-bit signed little-endian samples to stdout", RunDumpCommand},
     {"convert", "write a sound as another file type or format", RunConvertCommand},
     {"edit", "delete frames or insert silence, as the editor does, and save", RunEditCommand},
+    {"search", "list the stretches above a level, as the block search finds them",
+     RunSearchCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -8,6 +8,7 @@ int RunInfoCommand(int argc, char** argv, int first);
 int RunDumpCommand(int argc, char** argv, int first);
 int RunConvertCommand(int argc, char** argv, int first);
 int RunEditCommand(int argc, char** argv, int first);
+int RunSearchCommand(int argc, char** argv, int first);
 
 // Prints "tessivox-cli: <subject>: <reason>" on stderr and returns 1.
 int ReportFailure(const std::string& subject, const std::string& reason);
