@@ -31,12 +31,12 @@ constexpr AUCode kCodes[] = {
 }  // namespace
 
 AUFileStream::AUFileStream(const std::string& path, int mode) : SoundFileStream(path, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 AUFileStream::AUFileStream(const std::string& path, const SoundFormat& format_, int mode)
     : SoundFileStream(path, format_, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 AUFileStream::~AUFileStream() {
@@ -66,36 +66,13 @@ bool AUFileStream::FormatOfCode(uint32_t code, SoundEncoding& encoding, uint16_t
     return false;
 }
 
-void AUFileStream::Open() {
-    if (openMode != kRead && openMode != kWrite && openMode != kReadWrite) {
-        FailFormat("unknown open mode");
-        return;
+bool AUFileStream::CheckCreatable() {
+    if (!CanStore(format)) {
+        return FailFormat(std::string("an AU file cannot hold ") +
+                          EncodingName(format.GetEncoding()) + " samples of " +
+                          std::to_string(format.GetBitsPerSample()) + " bits");
     }
-    const bool create = openMode == kWrite || (openMode == kReadWrite && !FileExists(fileName));
-    if (create) {
-        if (!CanStore(format)) {
-            FailFormat(std::string("an AU file cannot hold ") + EncodingName(format.GetEncoding()) +
-                       " samples of " + std::to_string(format.GetBitsPerSample()) + " bits");
-            return;
-        }
-        file = OpenLockedFile(fileName, FileAccess::CreateWrite);
-        if (file == nullptr) {
-            Fail("cannot create " + fileName);
-            return;
-        }
-        if (!CreateHeader()) {
-            CloseFile();
-        }
-        return;
-    }
-    file = OpenLockedFile(fileName, openMode == kRead ? FileAccess::Read : FileAccess::ReadWrite);
-    if (file == nullptr) {
-        Fail("cannot open " + fileName);
-        return;
-    }
-    if (!ReadHeader()) {
-        CloseFile();
-    }
+    return true;
 }
 
 bool AUFileStream::ReadHeader() {
@@ -214,13 +191,6 @@ bool AUFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesWri
     }
     Report(framesWritten, done);
     return ok;
-}
-
-void AUFileStream::CloseFile() {
-    if (file != nullptr) {
-        CloseLockedFile(file);
-        file = nullptr;
-    }
 }
 
 bool AUFileStream::Close() {

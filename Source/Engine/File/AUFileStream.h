@@ -29,13 +29,11 @@ public:
     static bool CanStore(const SoundFormat& format) { return EncodingCode(format) != 0; }
 
 private:
-    void Open();
-    bool ReadHeader();
-    bool CreateHeader();
+    bool ReadHeader() override;
+    bool CreateHeader() override;
+    bool CheckCreatable() override;
     bool EnterData(bool forWriting);
-    void CloseFile();
 
-    std::FILE* file = nullptr;
     int32_t dataOffset = 0;
     bool seekPending = true;
     bool lastWasWrite = false;

@@ -29,12 +29,12 @@ std::string FourCC(const uint8_t* p) {
 }  // namespace
 
 AiffFileStream::AiffFileStream(const std::string& path, int mode) : SoundFileStream(path, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 AiffFileStream::AiffFileStream(const std::string& path, const SoundFormat& format_, int mode)
     : SoundFileStream(path, format_, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 AiffFileStream::~AiffFileStream() {
@@ -56,37 +56,13 @@ bool AiffFileStream::CanStore(const SoundFormat& f) {
     }
 }
 
-void AiffFileStream::Open() {
-    if (openMode != kRead && openMode != kWrite && openMode != kReadWrite) {
-        FailFormat("unknown open mode");
-        return;
+bool AiffFileStream::CheckCreatable() {
+    if (!CanStore(format)) {
+        return FailFormat(std::string("an AIFF file cannot hold ") +
+                          EncodingName(format.GetEncoding()) + " samples of " +
+                          std::to_string(format.GetBitsPerSample()) + " bits");
     }
-    const bool create = openMode == kWrite || (openMode == kReadWrite && !FileExists(fileName));
-    if (create) {
-        if (!CanStore(format)) {
-            FailFormat(std::string("an AIFF file cannot hold ") +
-                       EncodingName(format.GetEncoding()) + " samples of " +
-                       std::to_string(format.GetBitsPerSample()) + " bits");
-            return;
-        }
-        file = OpenLockedFile(fileName, FileAccess::CreateWrite);
-        if (file == nullptr) {
-            Fail("cannot create " + fileName);
-            return;
-        }
-        if (!CreateHeader()) {
-            CloseFile();
-        }
-        return;
-    }
-    file = OpenLockedFile(fileName, openMode == kRead ? FileAccess::Read : FileAccess::ReadWrite);
-    if (file == nullptr) {
-        Fail("cannot open " + fileName);
-        return;
-    }
-    if (!ReadHeader()) {
-        CloseFile();
-    }
+    return true;
 }
 
 bool AiffFileStream::ReadCommonChunk(const ChunkInfo& formBounded, SoundFormat& header,
@@ -389,13 +365,6 @@ bool AiffFileStream::UpdateHeaderSizes() {
     dirty = false;
     inData = false;
     return true;
-}
-
-void AiffFileStream::CloseFile() {
-    if (file != nullptr) {
-        CloseLockedFile(file);
-        file = nullptr;
-    }
 }
 
 bool AiffFileStream::Close() {

@@ -30,17 +30,15 @@ public:
     bool IsAifc() const { return isAifc; }
 
 private:
-    void Open();
-    bool ReadHeader();
+    bool ReadHeader() override;
     bool ReadCommonChunk(const ChunkInfo& formBounded, SoundFormat& header, uint32_t& frames);
-    bool CreateHeader();
+    bool CreateHeader() override;
+    bool CheckCreatable() override;
     bool EnterData(bool forWriting);
     // Writes the "SSND" and "FORM" sizes and the frame count of "COMM" from
     // the samples' real extent.
     bool UpdateHeaderSizes();
-    void CloseFile();
 
-    std::FILE* file = nullptr;
     bool isAifc = false;
     bool seekPending = false;
     bool inData = false;

@@ -27,12 +27,12 @@ const char (&DataChunkId(int kind))[5] {
 }  // namespace
 
 NspFileStream::NspFileStream(const std::string& path, int mode) : SoundFileStream(path, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 NspFileStream::NspFileStream(const std::string& path, const SoundFormat& format_, int mode)
     : SoundFileStream(path, format_, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 NspFileStream::~NspFileStream() {
@@ -56,39 +56,15 @@ std::string NspFileStream::DateText(const std::tm& t) {
     return std::string(text, 20);
 }
 
-void NspFileStream::Open() {
-    if (openMode != kRead && openMode != kWrite && openMode != kReadWrite) {
-        FailFormat("unknown open mode");
-        return;
+bool NspFileStream::CheckCreatable() {
+    if (!CanStore(format)) {
+        return FailFormat(std::string("an NSP file holds only 16-bit linear PCM of 1 or 2 "
+                                      "channels, not ") +
+                          EncodingName(format.GetEncoding()) + " samples of " +
+                          std::to_string(format.GetBitsPerSample()) + " bits in " +
+                          std::to_string(format.GetChannels()) + " channels");
     }
-    const bool create = openMode == kWrite || (openMode == kReadWrite && !FileExists(fileName));
-    if (create) {
-        if (!CanStore(format)) {
-            FailFormat(std::string("an NSP file holds only 16-bit linear PCM of 1 or 2 "
-                                   "channels, not ") +
-                       EncodingName(format.GetEncoding()) + " samples of " +
-                       std::to_string(format.GetBitsPerSample()) + " bits in " +
-                       std::to_string(format.GetChannels()) + " channels");
-            return;
-        }
-        file = OpenLockedFile(fileName, FileAccess::CreateWrite);
-        if (file == nullptr) {
-            Fail("cannot create " + fileName);
-            return;
-        }
-        if (!CreateHeader()) {
-            CloseFile();
-        }
-        return;
-    }
-    file = OpenLockedFile(fileName, openMode == kRead ? FileAccess::Read : FileAccess::ReadWrite);
-    if (file == nullptr) {
-        Fail("cannot open " + fileName);
-        return;
-    }
-    if (!ReadHeader()) {
-        CloseFile();
-    }
+    return true;
 }
 
 bool NspFileStream::FindDataChunk(ChunkInfo& chunk) {
@@ -240,13 +216,6 @@ bool NspFileStream::UpdateHeader() {
         return Fail("cannot write the header of " + fileName);
     }
     return true;
-}
-
-void NspFileStream::CloseFile() {
-    if (file != nullptr) {
-        CloseLockedFile(file);
-        file = nullptr;
-    }
 }
 
 bool NspFileStream::Close() {

@@ -34,14 +34,12 @@ public:
     static std::string DateText(const std::tm& time);
 
 private:
-    void Open();
-    bool ReadHeader();
-    bool CreateHeader();
+    bool ReadHeader() override;
+    bool CreateHeader() override;
+    bool CheckCreatable() override;
     bool FindDataChunk(ChunkInfo& chunk);
     bool UpdateHeader();
-    void CloseFile();
 
-    std::FILE* file = nullptr;
     int dataChunkKind = kChannelA;
     uint64_t dataOffset = 0;  // first sample byte of the data chunk
     uint64_t hedrOffset = 0;  // data offset of "HEDR"

@@ -22,7 +22,6 @@ private:
     void Open();
     bool PositionFile();
 
-    std::FILE* file = nullptr;
     int32_t dataOffset = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "Platform/System/LockedFile.h"
+
 SoundFileStream::SoundFileStream(const std::string& path, int mode)
     : fileName(path), openMode(mode) {
     readable = (mode & 1) != 0;
@@ -110,4 +112,37 @@ bool SoundFileStream::FileExists(const std::string& path) {
     // truncated as if new.
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+void SoundFileStream::OpenWithHeader() {
+    if (openMode != kRead && openMode != kWrite && openMode != kReadWrite) {
+        FailFormat("unknown open mode");
+        return;
+    }
+    const bool create = openMode == kWrite || (openMode == kReadWrite && !FileExists(fileName));
+    if (create) {
+        if (!CheckCreatable()) {
+            return;
+        }
+        file = OpenLockedFile(fileName, FileAccess::CreateWrite);
+        if (file == nullptr) {
+            Fail("cannot create " + fileName);
+        } else if (!CreateHeader()) {
+            CloseFile();
+        }
+        return;
+    }
+    file = OpenLockedFile(fileName, openMode == kRead ? FileAccess::Read : FileAccess::ReadWrite);
+    if (file == nullptr) {
+        Fail("cannot open " + fileName);
+    } else if (!ReadHeader()) {
+        CloseFile();
+    }
+}
+
+void SoundFileStream::CloseFile() {
+    if (file != nullptr) {
+        CloseLockedFile(file);
+        file = nullptr;
+    }
 }

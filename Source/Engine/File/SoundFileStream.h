@@ -56,6 +56,19 @@ protected:
     bool WriteFrames(std::FILE* file, const void* buffer, uint32_t frames, uint32_t& done);
     static bool FileExists(const std::string& path);
 
+    // Opens the file as the open mode says, for the file types with a header:
+    // a file to be created is checked by CheckCreatable and gets its header
+    // from CreateHeader; an existing one is read by ReadHeader. Each derived
+    // constructor calls it; a failure leaves the stream not open.
+    void OpenWithHeader();
+    virtual bool CheckCreatable() { return true; }
+    virtual bool CreateHeader() { return true; }
+    virtual bool ReadHeader() { return true; }
+    // Closes the file without bringing the header up to date.
+    void CloseFile();
+
+    std::FILE* file = nullptr;
+
     std::string fileName;
     int openMode;
     uint32_t position = 0;

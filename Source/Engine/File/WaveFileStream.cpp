@@ -15,12 +15,12 @@ constexpr uint64_t kMaxRiffBytes = std::numeric_limits<uint32_t>::max();
 }  // namespace
 
 WaveFileStream::WaveFileStream(const std::string& path, int mode) : SoundFileStream(path, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 WaveFileStream::WaveFileStream(const std::string& path, const SoundFormat& format_, int mode)
     : SoundFileStream(path, format_, mode) {
-    Open();
+    OpenWithHeader();
 }
 
 WaveFileStream::~WaveFileStream() {
@@ -46,37 +46,13 @@ bool WaveFileStream::CanStore(const SoundFormat& f) {
     }
 }
 
-void WaveFileStream::Open() {
-    const bool create = openMode == kWrite || (openMode == kReadWrite && !FileExists(fileName));
-    if (openMode != kRead && openMode != kWrite && openMode != kReadWrite) {
-        FailFormat("unknown open mode");
-        return;
+bool WaveFileStream::CheckCreatable() {
+    if (!CanStore(format)) {
+        return FailFormat(std::string("a WAVE file cannot hold ") +
+                          EncodingName(format.GetEncoding()) + " samples of " +
+                          std::to_string(format.GetBitsPerSample()) + " bits");
     }
-    if (create) {
-        if (!CanStore(format)) {
-            FailFormat(std::string("a WAVE file cannot hold ") +
-                       EncodingName(format.GetEncoding()) + " samples of " +
-                       std::to_string(format.GetBitsPerSample()) + " bits");
-            return;
-        }
-        file = OpenLockedFile(fileName, FileAccess::CreateWrite);
-        if (file == nullptr) {
-            Fail("cannot create " + fileName);
-            return;
-        }
-        if (!CreateHeader()) {
-            CloseFile();
-        }
-        return;
-    }
-    file = OpenLockedFile(fileName, openMode == kRead ? FileAccess::Read : FileAccess::ReadWrite);
-    if (file == nullptr) {
-        Fail("cannot open " + fileName);
-        return;
-    }
-    if (!ReadHeader()) {
-        CloseFile();
-    }
+    return true;
 }
 
 bool WaveFileStream::ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave,
@@ -258,13 +234,6 @@ bool WaveFileStream::UpdateHeaderSizes() {
     dirty = false;
     inData = false;
     return true;
-}
-
-void WaveFileStream::CloseFile() {
-    if (file != nullptr) {
-        CloseLockedFile(file);
-        file = nullptr;
-    }
 }
 
 bool WaveFileStream::Close() {

@@ -26,17 +26,15 @@ public:
     static bool CanStore(const SoundFormat& format);
 
 private:
-    void Open();
-    bool ReadHeader();
+    bool ReadHeader() override;
     bool ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave, uint64_t& afterFormat);
-    bool CreateHeader();
+    bool CreateHeader() override;
+    bool CheckCreatable() override;
     // Puts the file at the byte of `position`; after a seek, a pending
     // header update is written first.
     bool EnterData(bool forWriting);
     bool UpdateHeaderSizes();
-    void CloseFile();
 
-    std::FILE* file = nullptr;
     bool seekPending = false;
     bool inData = false;
     bool lastWasWrite = false;
