@@ -178,3 +178,23 @@ TEST(CliEdit, PerChannelEditsMatchSoxBuiltExpectations) {
     EXPECT_EQ(past.status, 1);
     EXPECT_NE(past.out.find("past the end"), std::string::npos) << past.out;
 }
+
+// Speech at half and double speed lasts twice and half as long.
+TEST(CliConvert, SpeechRateChangesTheDuration) {
+    REQUIRE_TOOL("soxi");
+    ts::TempDir dir;
+    const std::string speech = TESSIVOX_EXAMPLES_DIR "/speech.wav";
+    const double original = std::stod(ts::Run("soxi -D " + Quote(speech)).out);
+    for (int percent : {50, 80, 150, 200}) {
+        const std::string out = dir.File("rate" + std::to_string(percent) + ".wav");
+        const auto r = Cli("convert " + Quote(speech) + " " + Quote(out) + " --speech-rate " +
+                           std::to_string(percent));
+        ASSERT_EQ(r.status, 0) << percent << ": " << r.out;
+        const double seconds = std::stod(ts::Run("soxi -D " + Quote(out)).out);
+        const double expected = original * 100.0 / percent;
+        EXPECT_NEAR(seconds, expected, 0.02 * expected) << percent;
+    }
+    const auto refused =
+        Cli("convert " + Quote(speech) + " " + Quote(dir.File("x.wav")) + " --speech-rate 300");
+    EXPECT_EQ(refused.status, 1);
+}

@@ -49,6 +49,12 @@ int16_t BufferedMemory::ReadInt16() {
     return value;
 }
 
+size_t BufferedMemory::Skip(size_t n) {
+    const size_t count = std::min(n, Available());
+    readOffset += count;
+    return count;
+}
+
 void BufferedMemory::Unread(size_t n) {
     if (readOffset >= n) {
         readOffset -= n;

@@ -20,6 +20,8 @@ public:
     // Two bytes as a signed little-endian 16-bit value; 0 when fewer remain.
     int16_t ReadInt16();
     void Unread(size_t n);
+    // Consumes min(n, unread) bytes without copying them; returns the count.
+    size_t Skip(size_t n);
     size_t Available() const { return size - readOffset; }
     void Clear();
     void Compact();
