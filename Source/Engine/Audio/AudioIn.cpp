@@ -165,16 +165,18 @@ void AudioIn::RecordingThread() {
     const uint32_t frameBytes = format.GetBlockAlign();
     uint64_t bytesSeen = 0;    // bytes recorded into the buffers taken back so far
     uint32_t framesTotal = 0;  // frames written to the sink
+    // Once the device has failed, the buffers it still returns are
+    // written, none is queued again, and the recording then ends as failed.
+    bool broken = false;
     for (uint32_t i = 0; !failed;) {
         // Take buffer i back, slice by slice.
         uint32_t count = 0;
         bool shortBuffer = false;
-        bool deviceFailed = false;
         for (uint32_t j = 0; j < headersPerBuffer; ++j) {
             uint32_t got = 0;
             const AudioWaitResult r = device->WaitForBuffer(&got);
             if (r != AudioWaitResult::Done) {
-                deviceFailed = r == AudioWaitResult::Failed;
+                broken = broken || r == AudioWaitResult::Failed;
                 shortBuffer = true;
                 break;
             }
@@ -191,8 +193,10 @@ void AudioIn::RecordingThread() {
             stopAtKnown = stopKnown;
             // A buffer comes back short while recording only when the
             // device gave up in the middle of it.
-            deviceFailed = deviceFailed || (shortBuffer && stillRecording);
-            if (deviceFailed) {
+            if (shortBuffer && stillRecording && !broken) {
+                broken = true;
+            }
+            if (broken) {
                 lastError = device->LastError();
             }
         }
@@ -200,7 +204,7 @@ void AudioIn::RecordingThread() {
         // point, if one comes, lies at or after its end.
         uint64_t keep = count;
         bool last = shortBuffer;
-        if (!stillRecording && !deviceFailed) {
+        if (!stillRecording && !broken) {
             if (stopAtKnown) {
                 if (bytesSeen + count >= stopAt) {
                     keep = stopAt > bytesSeen ? stopAt - bytesSeen : 0;
@@ -229,10 +233,6 @@ void AudioIn::RecordingThread() {
                 break;  // the sink is full: its size limit was reached
             }
         }
-        if (deviceFailed) {
-            failed = true;
-            break;
-        }
         if (last) {
             break;
         }
@@ -240,13 +240,13 @@ void AudioIn::RecordingThread() {
             std::lock_guard guard(lock);
             // Once stopped, the buffers still queued come back on their
             // own; this one is not needed again.
-            if (recording && !QueueBuffer(i)) {
-                failed = true;
-                break;
+            if (recording && !broken && !QueueBuffer(i)) {
+                broken = true;
             }
         }
         i = (i + 1) % bufferCount;
     }
+    failed = failed || broken;
 
     recording = false;
     {
