@@ -77,8 +77,8 @@ TEST_F(AlsaFileDevices, PlaysTheSoundFollowedByOneSilentFrame) {
         }
         std::remove(home->File("play.raw").c_str());
         {
-            AudioOut out(format, AudioOutDevice(SystemAudio(), 0, "tx_play"));
             EventRecorder events;
+            AudioOut out(format, AudioOutDevice(SystemAudio(), 0, "tx_play"));
             out.AddCallback(events.Binding());
             ASSERT_TRUE(out.Open(static_cast<uint32_t>(format.SecondsToBytes(0.2)), 3))
                 << c.name << ": " << out.LastError();
@@ -115,8 +115,8 @@ TEST_F(AlsaFileDevices, RecordsTheDevicesSoundByteForByte) {
             << c.name;
         const auto source = testsupport::ReadFileBytes(in);
         const SoundFormat format = WorkingFormat(c.channels, c.rate);
-        LimitedSink sink(format, c.frames);
         EventRecorder events;
+        LimitedSink sink(format, c.frames);
         AudioIn rec(format, AudioInDevice(SystemAudio(), 0, "tx_rec"));
         rec.AddCallback(events.Binding());
         ASSERT_TRUE(rec.Open(format.GetBytesPerSecond() / 8, 32)) << c.name << rec.LastError();

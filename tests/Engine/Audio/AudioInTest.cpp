@@ -23,12 +23,14 @@ constexpr uint32_t kBufferFrames = kBufferBytes / 2;
 constexpr uint32_t kBuffers = 32;
 
 // An AudioIn on the test system's default input, fed with a ramp.
+// The observer, the system and the sink come first so that they outlive
+// the recording thread, which the AudioIn joins when it goes.
 struct Rig {
     explicit Rig(uint32_t limitFrames = UINT32_MAX, bool failAtLimit = false)
-        : in(kMono16k, AudioInDevice(system, -1, kDefaultAudioDevice)),
-          line(system.Line(AudioDirection::Capture, kDefaultAudioDevice)),
-          input(Ramp(40 * kBufferFrames)),
-          sink(kMono16k, limitFrames, failAtLimit) {
+        : input(Ramp(40 * kBufferFrames)),
+          sink(kMono16k, limitFrames, failAtLimit),
+          in(kMono16k, AudioInDevice(system, -1, kDefaultAudioDevice)),
+          line(system.Line(AudioDirection::Capture, kDefaultAudioDevice)) {
         line->SetInput(Bytes(input));
         in.AddCallback(events.Binding());
     }
@@ -44,12 +46,12 @@ struct Rig {
         return b;
     }
 
+    EventRecorder events;
     TestAudioSystem system;
-    AudioIn in;
-    std::shared_ptr<TestAudioLine> line;
     std::vector<int16_t> input;
     LimitedSink sink;
-    EventRecorder events;
+    AudioIn in;
+    std::shared_ptr<TestAudioLine> line;
 };
 
 // Records `frames` in steps of at most one buffer, each step once the

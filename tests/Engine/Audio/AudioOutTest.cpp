@@ -20,13 +20,15 @@ constexpr uint32_t kBufferFrames = 3200;  // 0.2 s at 16 kHz
 constexpr uint32_t kBufferBytes = kBufferFrames * 2;
 
 // An AudioOut on the test system's default device, its line, and a sound.
+// The observer, the system and the sound come first so that they outlive
+// the playback thread, which the AudioOut joins when it goes.
 struct Rig {
     explicit Rig(size_t frames, const SoundFormat& f = kMono16k)
         : format(f),
-          out(f, AudioOutDevice(system, -1, kDefaultAudioDevice)),
-          line(system.Line(AudioDirection::Playback, kDefaultAudioDevice)),
           sound(f),
-          samples(Ramp(frames * f.GetChannels())) {
+          samples(Ramp(frames * f.GetChannels())),
+          out(f, AudioOutDevice(system, -1, kDefaultAudioDevice)),
+          line(system.Line(AudioDirection::Playback, kDefaultAudioDevice)) {
         if (!samples.empty()) {
             sound.Write(samples.data(), static_cast<uint32_t>(frames), nullptr);
             sound.Seek(0, 0);
@@ -41,13 +43,13 @@ struct Rig {
         return b;
     }
 
+    EventRecorder events;
     TestAudioSystem system;
     SoundFormat format;
-    AudioOut out;
-    std::shared_ptr<TestAudioLine> line;
     SoundMemoryStream sound;
     std::vector<int16_t> samples;
-    EventRecorder events;
+    AudioOut out;
+    std::shared_ptr<TestAudioLine> line;
 };
 
 // Plays the buffers one by one (each Advance completes exactly one: a
@@ -274,11 +276,12 @@ TEST(AudioOut, FailuresEndPlaybackWithTheFailedEvent) {
     };
     for (const Case& c : cases) {
         TestAudioSystem system;
-        AudioOut out(kMono16k, AudioOutDevice(system, -1, kDefaultAudioDevice));
         EventRecorder events;
-        out.AddCallback(events.Binding());
         auto line = system.Line(AudioDirection::Playback, kDefaultAudioDevice);
         audiotest::FailingStream sound(kMono16k, c.failAtRead > 0 ? c.failAtRead : 1 << 30);
+        SoundMemoryStream good(kMono16k);
+        AudioOut out(kMono16k, AudioOutDevice(system, -1, kDefaultAudioDevice));
+        out.AddCallback(events.Binding());
         const auto samples = Ramp(16000);
         sound.Write(samples.data(), 16000, nullptr);
         sound.Seek(0, 0);
@@ -302,7 +305,6 @@ TEST(AudioOut, FailuresEndPlaybackWithTheFailedEvent) {
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), AudioCallbackParams::Ended), 0) << c.name;
         EXPECT_FALSE(out.IsPlaying()) << c.name;
         // Still usable: a good stream plays after the failure.
-        SoundMemoryStream good(kMono16k);
         good.Write(samples.data(), 10, nullptr);
         good.Seek(0, 0);
         ASSERT_TRUE(out.Start(&good)) << c.name;

@@ -15,18 +15,21 @@ namespace audiotest {
 
 // Collects the events of an audio object; waits block until an event has
 // come (with a long guard against a hang, never as a measure of time).
+// Declare it before the audio object it listens to, so that it outlives
+// the object's thread.
 class EventRecorder {
 public:
     void OnEvent(AudioCallbackParams& p) {
         std::function<void(AudioCallbackParams&)> hook;
         {
             std::lock_guard lock(mutex);
-            events.push_back(p);
             hook = onEvent;
         }
         if (hook) {
             hook(p);
         }
+        std::lock_guard lock(mutex);
+        events.push_back(p);
         changed.notify_all();
     }
     CallbackMethod<EventRecorder, AudioCallbackParams> Binding() {
@@ -90,7 +93,9 @@ inline std::vector<int16_t> Ramp(size_t samples, int start = 1) {
 
 inline std::vector<uint8_t> Bytes(const std::vector<int16_t>& samples) {
     std::vector<uint8_t> b(samples.size() * 2);
-    std::memcpy(b.data(), samples.data(), b.size());
+    if (!b.empty()) {
+        std::memcpy(b.data(), samples.data(), b.size());
+    }
     return b;
 }
 
