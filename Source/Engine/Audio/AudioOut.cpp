@@ -72,6 +72,7 @@ bool AudioOut::Start(SoundStream* stream_) {
         endPositionSet = false;
     }
     stream = stream_;
+    stopRequested = false;
     playing = true;
     thread = std::thread(&AudioOut::PlaybackThread, this);
     return true;
@@ -81,6 +82,10 @@ void AudioOut::Stop() {
     if (!thread.joinable()) {
         return;
     }
+    // Wakes the thread first, even from a device call that waits for room,
+    // so that the lock below is never held up by a device that stalls.
+    stopRequested = true;
+    device->Interrupt();
     {
         std::lock_guard guard(lock);
         if (playing) {
@@ -90,7 +95,6 @@ void AudioOut::Stop() {
             playing = false;
         }
     }
-    device->Interrupt();
     if (thread.get_id() == std::this_thread::get_id()) {
         return;  // an observer on the playback thread; joined later
     }
@@ -183,14 +187,14 @@ void AudioOut::PlaybackThread() {
         }
     }
     for (uint32_t i = 0; i < bufferCount && !failed && playing && slots[i].filled; ++i) {
-        failed = !QueueSlot(i) && playing;
+        failed = !QueueSlot(i) && !stopRequested;
     }
 
     uint32_t played = 0;
     bool finished = false;  // the final buffer has been played
-    for (uint32_t i = 0; !failed && playing;) {
+    for (uint32_t i = 0; !failed && playing && !stopRequested;) {
         const AudioWaitResult r = device->WaitForBuffer(nullptr);
-        if (!playing || r == AudioWaitResult::Interrupted) {
+        if (!playing || stopRequested || r == AudioWaitResult::Interrupted) {
             break;
         }
         if (r != AudioWaitResult::Done) {
@@ -214,7 +218,7 @@ void AudioOut::PlaybackThread() {
             }
             ended = slots[i].final;
             if (!QueueSlot(i)) {
-                failed = playing;
+                failed = !stopRequested;
                 break;
             }
         }

@@ -81,6 +81,7 @@ private:
     const AudioOutDevice deviceEntry;
     std::unique_ptr<AudioDevice> device;
     std::atomic<bool> playing{false};
+    std::atomic<bool> stopRequested{false};
     uint32_t bufferCount = 0;
     uint32_t bufferBytes = 0;
     std::vector<std::vector<uint8_t>> buffers;
