@@ -20,6 +20,8 @@ constexpr Command kCommands[] = {
     {"edit", "delete frames or insert silence, as the editor does, and save", RunEditCommand},
     {"search", "list the stretches above a level, as the block search finds them",
      RunSearchCommand},
+    {"devices", "list the sound output and input devices", RunDevicesCommand},
+    {"play", "play a sound, also at another speech rate", RunPlayCommand},
 };
 
 void PrintUsage(std::FILE* out) {

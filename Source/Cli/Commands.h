@@ -9,6 +9,8 @@ int RunDumpCommand(int argc, char** argv, int first);
 int RunConvertCommand(int argc, char** argv, int first);
 int RunEditCommand(int argc, char** argv, int first);
 int RunSearchCommand(int argc, char** argv, int first);
+int RunDevicesCommand(int argc, char** argv, int first);
+int RunPlayCommand(int argc, char** argv, int first);
 
 // Prints "tessivox-cli: <subject>: <reason>" on stderr and returns 1.
 int ReportFailure(const std::string& subject, const std::string& reason);
