@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "Engine/Stream/SoundStream.h"
@@ -40,6 +41,41 @@ bool ReadChannel(Wave& wave, int channel, uint64_t first, uint64_t count, Take t
         done += static_cast<uint32_t>(got);
     }
     return true;
+}
+
+// Eight 16-bit lanes: four (minimum, maximum) pairs compared at once.
+using Lanes = int16_t __attribute__((vector_size(16)));
+
+// The extremes of peaks [first, last]; peaks beyond the cache read as 0.
+ColumnPair MergePeaks(const std::vector<PeakPair>& peaks, uint64_t first, uint64_t last) {
+    static_assert(sizeof(PeakPair) == 4);
+    const PeakPair head = first < peaks.size() ? peaks[first] : PeakPair{};
+    int32_t mn = head.min;
+    int32_t mx = head.max;
+    uint64_t b = first + 1;
+    const uint64_t inside = std::min<uint64_t>(last + 1, peaks.size());
+    if (b + 4 <= inside) {
+        const auto* data = reinterpret_cast<const int16_t*>(peaks.data());
+        Lanes lo;
+        std::memcpy(&lo, data + b * 2, sizeof lo);
+        Lanes hi = lo;
+        for (b += 4; b + 4 <= inside; b += 4) {
+            Lanes s;
+            std::memcpy(&s, data + b * 2, sizeof s);
+            lo = s < lo ? s : lo;
+            hi = s > hi ? s : hi;
+        }
+        for (int k = 0; k < 8; k += 2) {
+            mn = std::min<int32_t>(mn, lo[k]);
+            mx = std::max<int32_t>(mx, hi[k + 1]);
+        }
+    }
+    for (; b <= last; ++b) {
+        const PeakPair p = b < peaks.size() ? peaks[b] : PeakPair{};
+        mn = std::min<int32_t>(mn, p.min);
+        mx = std::max<int32_t>(mx, p.max);
+    }
+    return {mn, mx};
 }
 
 }  // namespace
@@ -146,19 +182,7 @@ bool TWaveDrawer::BuildFromPeaks(int channel, const Scope& display, int width,
         last = std::min(last, end);
         const uint64_t firstBlock = first / block;
         const uint64_t lastBlock = (last - 1) / block;
-        int32_t mn = 0;
-        int32_t mx = 0;
-        for (uint64_t b = firstBlock; b <= lastBlock; ++b) {
-            const PeakPair p = b < peaks.size() ? peaks[b] : PeakPair{};
-            if (b == firstBlock) {
-                mn = p.min;
-                mx = p.max;
-            } else {
-                mn = std::min<int32_t>(mn, p.min);
-                mx = std::max<int32_t>(mx, p.max);
-            }
-        }
-        out.push_back({mn, mx});
+        out.push_back(MergePeaks(peaks, firstBlock, lastBlock));
     }
     return true;
 }

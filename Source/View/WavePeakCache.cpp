@@ -1,6 +1,7 @@
 #include "View/WavePeakCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -13,26 +14,33 @@ namespace {
 constexpr uint32_t kPeaksPerStep = 128;
 constexpr uint32_t kMaxBufferSamples = 4194304;
 
+// Eight 16-bit lanes, compared at once by the vector unit.
+using Lanes = int16_t __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const int16_t* samples) {
+    Lanes lanes;
+    std::memcpy(&lanes, samples, sizeof lanes);
+    return lanes;
+}
+
 // Extremes of `frames` interleaved frames of `channels` channels (1 or 2),
-// every frame examined. Eight lanes are kept so the compiler can compare
-// eight samples at once; with two channels even lanes are the first channel
+// every frame examined. With two channels even lanes hold the first channel
 // and odd lanes the second.
 void ScanBlock(const int16_t* samples, uint32_t frames, uint32_t channels, PeakPair* out) {
     const uint32_t count = frames * channels;
+    uint32_t i = 0;
     int16_t lo[8];
     int16_t hi[8];
-    uint32_t i = 0;
     if (count >= 8) {
-        for (int k = 0; k < 8; ++k) {
-            lo[k] = hi[k] = samples[k];
-        }
+        Lanes vlo = LoadLanes(samples);
+        Lanes vhi = vlo;
         for (i = 8; i + 8 <= count; i += 8) {
-            for (int k = 0; k < 8; ++k) {
-                const int16_t s = samples[i + k];
-                lo[k] = s < lo[k] ? s : lo[k];
-                hi[k] = s > hi[k] ? s : hi[k];
-            }
+            const Lanes s = LoadLanes(samples + i);
+            vlo = s < vlo ? s : vlo;
+            vhi = s > vhi ? s : vhi;
         }
+        std::memcpy(lo, &vlo, sizeof lo);
+        std::memcpy(hi, &vhi, sizeof hi);
     } else {
         for (int k = 0; k < 8; ++k) {
             lo[k] = hi[k] = samples[k % count];
@@ -169,19 +177,30 @@ bool TWavePeakCache::Routine(bool background) {
         return false;
     };
     const uint32_t frames = wave->FrameCount();
-    std::unique_ptr<SoundStream> stream = wave->GetData().OpenReadStream(Scope(0, frames), 0);
-    if (!stream) {
-        return fail();
+    // A sound in memory is scanned where it lies; others are read through a
+    // stream into the buffer.
+    const auto* memory = dynamic_cast<const WaveEditableObject*>(&wave->GetData());
+    const int16_t* direct =
+        memory != nullptr ? reinterpret_cast<const int16_t*>(memory->Samples()) : nullptr;
+    std::unique_ptr<SoundStream> stream;
+    if (direct == nullptr && frames > 0) {
+        stream = wave->GetData().OpenReadStream(Scope(0, frames), 0);
+        if (!stream) {
+            return fail();
+        }
     }
     // Whole blocks of all channels, up to the buffer limit.
     const uint32_t blocksPerChunk =
         std::max<uint32_t>(1, kMaxBufferSamples / (blockSize * channels));
     std::vector<int16_t> buffer;
-    try {
-        buffer.resize(size_t{blocksPerChunk} * blockSize * channels);
-    } catch (const std::bad_alloc&) {
-        return fail();
+    if (direct == nullptr) {
+        try {
+            buffer.resize(size_t{blocksPerChunk} * blockSize * channels);
+        } catch (const std::bad_alloc&) {
+            return fail();
+        }
     }
+    uint64_t consumed = 0;
     uint32_t index = 0;
     uint64_t steps = 0;
     uint32_t sinceCheck = 0;
@@ -190,6 +209,11 @@ bool TWavePeakCache::Routine(bool background) {
         const uint32_t want = std::min<uint64_t>(remaining, uint64_t{blocksPerChunk} * blockSize);
         // Fill the chunk completely, so that no block is split between two.
         uint32_t chunkFrames = 0;
+        const int16_t* chunk = buffer.data();
+        if (direct != nullptr) {
+            chunk = direct + consumed * channels;
+            chunkFrames = want;
+        }
         while (chunkFrames < want) {
             int32_t got = 0;
             if (!stream->Read(buffer.data() + size_t{chunkFrames} * channels, want - chunkFrames,
@@ -202,7 +226,7 @@ bool TWavePeakCache::Routine(bool background) {
         for (uint32_t offset = 0; offset < chunkFrames; offset += blockSize) {
             const uint32_t n = std::min(blockSize, chunkFrames - offset);
             PeakPair pair[2];
-            const int16_t* block = buffer.data() + size_t{offset} * channels;
+            const int16_t* block = chunk + size_t{offset} * channels;
             if (stride == 1) {
                 ScanBlock(block, n, channels, pair);
             } else {
@@ -226,6 +250,7 @@ bool TWavePeakCache::Routine(bool background) {
             }
         }
         remaining -= chunkFrames;
+        consumed += chunkFrames;
     }
     stream.reset();
     if (!running.load(std::memory_order_acquire)) {

@@ -29,7 +29,9 @@ void SetSamples(Wave& wave, uint16_t channels, uint32_t rate, const std::vector<
     std::vector<int16_t> copy = samples;
     SoundMemoryStream stream(copy.data(), static_cast<uint32_t>(copy.size() / channels), format);
     wave.BeginUpdate();
-    wave.GetData().InsertFrom(stream, 0, 0);
+    if (!copy.empty()) {
+        wave.GetData().InsertFrom(stream, 0, 0);
+    }
     wave.EndUpdate();
 }
 
@@ -78,3 +80,9 @@ int CountColumnsWithColour(const QImage& image, int left, int right, int top, in
 }
 
 }  // namespace viewtest
+
+// The font configuration library keeps its caches to the end of the process
+// on purpose; in sanitized builds that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
