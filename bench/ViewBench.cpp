@@ -1,0 +1,124 @@
+// The waveform view on an hour of 44.1 kHz stereo: building the peak cache,
+// a full repaint of a 1920 × 400 pixel view, and repaints after moving the
+// display by one screen.
+// usage: ViewBench [REPEATS]
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Engine/Stream/SoundMemoryStream.h"
+#include "Engine/Wave/Wave.h"
+#include "Engine/Wave/WaveObject.h"
+#include "View/ViewPaint.h"
+#include "View/WaveDrawer.h"
+#include "View/WavePage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// Noise under a syllable-like envelope: the columns of an overview are as
+// ragged as a recording's, which is the slow case for filled outlines.
+void MakeHour(Wave& wave) {
+    const uint32_t rate = 44100;
+    const uint32_t frames = rate * 3600;
+    const SoundFormat format = WorkingFormat(2, rate);
+    wave.NewSound(format);
+    std::vector<int16_t> samples(size_t{frames} * 2);
+    uint32_t state = 12345;
+    for (uint32_t f = 0; f < frames; ++f) {
+        const double envelope = 0.2 + 0.8 * std::fabs(std::sin(f * (3.14159265 / (rate * 0.25))));
+        for (int c = 0; c < 2; ++c) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = static_cast<int16_t>(state >> 16);
+            samples[size_t{f} * 2 + c] = static_cast<int16_t>(noise * envelope);
+        }
+    }
+    SoundMemoryStream stream(samples.data(), frames, format);
+    wave.BeginUpdate();
+    wave.GetData().InsertFrom(stream, 0, 0);
+    wave.EndUpdate();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    Wave wave;
+    TWaveDrawer drawer(wave);
+    auto made = Clock::now();
+    MakeHour(wave);
+    std::printf("document: %u frames of stereo made in %.0f ms\n", wave.FrameCount(), Ms(made));
+
+    std::vector<double> builds;
+    for (int i = 0; i < repeats; ++i) {
+        drawer.PeakCache().Stop();
+        const auto t = Clock::now();
+        drawer.PeakCache().Build(wave, false);
+        builds.push_back(Ms(t));
+    }
+    std::printf("peak cache build: median %.1f ms, best %.1f ms (goal 250 ms)\n",
+                Percentile(builds, 0.5), *std::min_element(builds.begin(), builds.end()));
+
+    QImage image(1920 + 43, 400, QImage::Format_RGB32);
+    const WavePageLayout layout = LayoutWavePage(image.rect(), 2, WavePageLayout::kRulerHeight);
+    const ViewPaintStyle style = ViewPaintStyle::Screen();
+    auto repaint = [&](const Scope& display) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        DrawWavePage(painter, layout, wave, drawer, display, style, 1.0);
+    };
+    const Scope whole(0, wave.FrameCount());
+    std::vector<double> fresh;
+    std::vector<double> cached;
+    for (int i = 0; i < repeats * 4; ++i) {
+        drawer.InvalidateColumns();
+        auto t = Clock::now();
+        repaint(whole);
+        fresh.push_back(Ms(t));
+        t = Clock::now();
+        repaint(whole);
+        cached.push_back(Ms(t));
+    }
+    std::printf(
+        "full repaint of the whole hour, %dx%d: columns rebuilt median %.2f ms, "
+        "columns cached median %.2f ms (goal 10 ms)\n",
+        layout.band.width(), image.height(), Percentile(fresh, 0.5), Percentile(cached, 0.5));
+    image.save("/tmp/tessivox-view-bench.png");
+
+    for (double seconds : {1.2, 10.0, 60.0, 600.0}) {
+        const auto length = static_cast<uint32_t>(44100 * seconds);
+        std::vector<double> moves;
+        for (uint64_t start = 0; start + length <= wave.FrameCount() && moves.size() < 200;
+             start += length) {
+            const auto t = Clock::now();
+            repaint(Scope(static_cast<uint32_t>(start), length));
+            moves.push_back(Ms(t));
+        }
+        std::printf(
+            "moving a %.1f s display by one screen (%zu moves): median %.2f ms, p95 %.2f ms, "
+            "max %.2f ms (goal p95 16 ms)\n",
+            seconds, moves.size(), Percentile(moves, 0.5), Percentile(moves, 0.95),
+            *std::max_element(moves.begin(), moves.end()));
+    }
+    return 0;
+}
