@@ -126,7 +126,7 @@ TEST(CliErrors, OneLineNamingTheFileAndNothingLeftBehind) {
         {"type cannot hold", "convert " + Quote(kSpeech) + " " + Quote(out) + " --byte-order big",
          "cannot hold"},
         {"convert of a bad file", "convert " + Quote(bad) + " " + Quote(out), "zero-rate.wav"},
-        {"unknown command", "play " + Quote(kSpeech), "play"},
+        {"unknown command", "frobnicate " + Quote(kSpeech), "frobnicate"},
     };
     for (const Case& c : cases) {
         const auto r = Cli(c.arguments, dir);
