@@ -1,11 +1,13 @@
 #include "View/WaveAudio.h"
 
+#include "View/AudioPlayerAdapter.h"
+
 #include <algorithm>
 
 #include "Engine/Stream/SoundStream.h"
 #include "Engine/Wave/WaveObject.h"
 
-TWaveAudio::TWaveAudio(Wave& wave_) : wave(&wave_) {
+TWaveAudio::TWaveAudio(Wave& wave_) : wave(&wave_), player(std::make_unique<AudioPlayerAdapter>()) {
     wave->AddObserver(CallbackMethod<TWaveAudio, WaveEventType>(this, &TWaveAudio::OnWaveEvent));
 }
 

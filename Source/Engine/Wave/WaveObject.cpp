@@ -246,7 +246,9 @@ bool WaveEditableObject::InsertSilence(uint32_t position, int channel, uint32_t 
     frames = static_cast<uint32_t>(newFrames);
     const size_t frameBytes = FrameBytes();
     const uint16_t channels = workingFormat.GetChannels();
-    if (channel == 0 || channels < 2) {
+    if (frames == 0) {
+        // An empty sound stays empty, and has no block to move within.
+    } else if (channel == 0 || channels < 2) {
         std::memmove(samples + (size_t{position} + count) * frameBytes,
                      samples + size_t{position} * frameBytes,
                      size_t{oldFrames - position} * frameBytes);

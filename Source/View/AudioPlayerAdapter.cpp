@@ -1,0 +1,34 @@
+#include "View/AudioPlayerAdapter.h"
+
+#include "Engine/Audio/AudioDeviceList.h"
+
+bool AudioPlayerAdapter::Start(std::unique_ptr<SoundStream> stream, const std::string& deviceName,
+                               double speedRatio) {
+    Stop();
+    const std::string name = deviceName.empty() ? std::string(kDefaultAudioDevice) : deviceName;
+    AudioOutDeviceList devices;
+    const AudioOutDevice* listed = devices.FindByName(name);
+    const AudioOutDevice device = listed ? *listed : AudioOutDevice(SystemAudio(), 0, name);
+    player = std::make_unique<AudioPlayer>(device);
+    // The player copies the stream, so the caller's stream may go at once.
+    if (!stream || !player->SetSound(*stream) || !player->SetRate(speedRatio) || !player->Play()) {
+        lastError = player->LastError();
+        player.reset();
+        return false;
+    }
+    return true;
+}
+
+void AudioPlayerAdapter::Stop() {
+    if (player) {
+        player->Stop();
+    }
+}
+
+bool AudioPlayerAdapter::IsPlaying() const {
+    return player && player->IsPlaying();
+}
+
+uint32_t AudioPlayerAdapter::PlayedFrames() const {
+    return player ? player->GetPosition() : 0;
+}
