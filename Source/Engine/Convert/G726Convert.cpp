@@ -28,6 +28,10 @@ int Quan(int val, const int* table, int size) {
     return i;
 }
 
+int Word(int value) {
+    return static_cast<int16_t>(value);
+}
+
 int Exponent(int magnitude) {
     return Quan(magnitude, kPowers, 15);
 }
@@ -222,29 +226,31 @@ void G721Codec::Update(int y, int wi, int fi, int dqv, int srv, int dqsez) {
     }
 }
 
+// The recommendation's quantities are 16-bit words: sums that pass 16 bits
+// wrap, as they do in the reference arithmetic.
 int G721Codec::Encode(int sample14) {
-    const int sezi = PredictorZero();
+    const int sezi = Word(PredictorZero());
     const int sez = sezi >> 1;
-    const int se = (sezi + PredictorPole()) >> 1;
-    const int d = sample14 - se;
+    const int se = Word(sezi + PredictorPole()) >> 1;
+    const int d = Word(sample14 - se);
     const int y = StepSize();
     const int code = Quantize(d, y);
-    const int dqv = Reconstruct((code & 8) != 0, kReconstruct[code], y);
-    const int srv = dqv < 0 ? se - (dqv & 0x3FFF) : se + dqv;
-    const int dqsez = srv + sez - se;
+    const int dqv = Word(Reconstruct((code & 8) != 0, kReconstruct[code], y));
+    const int srv = Word(dqv < 0 ? se - (dqv & 0x3FFF) : se + dqv);
+    const int dqsez = Word(srv + sez - se);
     Update(y, kScaleMultiplier[code] << 5, kRateWeight[code], dqv, srv, dqsez);
     return code;
 }
 
 int G721Codec::Decode(int code) {
     code &= 0x0F;
-    const int sezi = PredictorZero();
+    const int sezi = Word(PredictorZero());
     const int sez = sezi >> 1;
-    const int se = (sezi + PredictorPole()) >> 1;
+    const int se = Word(sezi + PredictorPole()) >> 1;
     const int y = StepSize();
-    const int dqv = Reconstruct((code & 8) != 0, kReconstruct[code], y);
-    const int srv = dqv < 0 ? se - (dqv & 0x3FFF) : se + dqv;
-    const int dqsez = srv - se + sez;
+    const int dqv = Word(Reconstruct((code & 8) != 0, kReconstruct[code], y));
+    const int srv = Word(dqv < 0 ? se - (dqv & 0x3FFF) : se + dqv);
+    const int dqsez = Word(srv - se + sez);
     Update(y, kScaleMultiplier[code] << 5, kRateWeight[code], dqv, srv, dqsez);
     return srv;
 }
