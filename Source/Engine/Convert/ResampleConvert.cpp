@@ -21,39 +21,45 @@ constexpr uint32_t kFloat32 = Kind(32, SoundEncoding::Float);
 #define RESAMPLE_KERNEL_CLONES
 #endif
 
-// The sum of a[m] * b[m] over n terms, in four lanes of four partial sums
-// so that it runs as vector code; built for wide vectors where the machine
-// has them.
+// The sum of a[m] * b[m] over n terms, n a multiple of kLaneBlock, in eight
+// vectors of four partial sums so that it runs as vector code; built for
+// wide vectors where the machine has them.
 using Lanes = double __attribute__((vector_size(32)));
+constexpr int32_t kLaneBlock = 32;
 
 RESAMPLE_KERNEL_CLONES
 double DotProduct(const double* a, const double* b, int32_t n) {
     Lanes s0 = {0.0, 0.0, 0.0, 0.0};
-    Lanes s1 = s0;
-    Lanes s2 = s0;
-    Lanes s3 = s0;
-    int32_t m = 0;
-    for (; m + 16 <= n; m += 16) {
-        Lanes a0, a1, a2, a3, b0, b1, b2, b3;
+    Lanes s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
+    for (int32_t m = 0; m < n; m += kLaneBlock) {
+        Lanes a0, a1, a2, a3, a4, a5, a6, a7, b0, b1, b2, b3, b4, b5, b6, b7;
         std::memcpy(&a0, a + m, sizeof a0);
         std::memcpy(&a1, a + m + 4, sizeof a1);
         std::memcpy(&a2, a + m + 8, sizeof a2);
         std::memcpy(&a3, a + m + 12, sizeof a3);
+        std::memcpy(&a4, a + m + 16, sizeof a4);
+        std::memcpy(&a5, a + m + 20, sizeof a5);
+        std::memcpy(&a6, a + m + 24, sizeof a6);
+        std::memcpy(&a7, a + m + 28, sizeof a7);
         std::memcpy(&b0, b + m, sizeof b0);
         std::memcpy(&b1, b + m + 4, sizeof b1);
         std::memcpy(&b2, b + m + 8, sizeof b2);
         std::memcpy(&b3, b + m + 12, sizeof b3);
+        std::memcpy(&b4, b + m + 16, sizeof b4);
+        std::memcpy(&b5, b + m + 20, sizeof b5);
+        std::memcpy(&b6, b + m + 24, sizeof b6);
+        std::memcpy(&b7, b + m + 28, sizeof b7);
         s0 += a0 * b0;
         s1 += a1 * b1;
         s2 += a2 * b2;
         s3 += a3 * b3;
+        s4 += a4 * b4;
+        s5 += a5 * b5;
+        s6 += a6 * b6;
+        s7 += a7 * b7;
     }
-    const Lanes s = (s0 + s1) + (s2 + s3);
-    double sum = (s[0] + s[1]) + (s[2] + s[3]);
-    for (; m < n; ++m) {
-        sum += a[m] * b[m];
-    }
-    return sum;
+    const Lanes t = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+    return (t[0] + t[1]) + (t[2] + t[3]);
 }
 
 template <typename T>
@@ -143,6 +149,7 @@ void ResampleConvert::Release() {
     input = {};
     leftover = 0;
     tapsPerPhase = 0;
+    stride = 0;
 }
 
 bool ResampleConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32_t maxFrames_,
@@ -169,7 +176,10 @@ bool ResampleConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uin
         return false;
     }
     tapsPerPhase = static_cast<int32_t>((int64_t{N} + L - 1) / L);
-    const size_t P = static_cast<size_t>(tapsPerPhase);
+    // Each phase is padded with zero taps to whole blocks of the kernel; the
+    // ring keeps as many inputs, the extra ones meeting only zeros.
+    stride = (tapsPerPhase + kLaneBlock - 1) / kLaneBlock * kLaneBlock;
+    const size_t P = static_cast<size_t>(stride);
     try {
         input.assign(static_cast<size_t>(uint64_t{M} * (q + 1)), 0.0);
         phaseTable.assign(size_t{L} * P, 0.0);
@@ -191,7 +201,7 @@ bool ResampleConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uin
             }
         }
     }
-    writeIndex = tapsPerPhase - 1;
+    writeIndex = stride - 1;
 
     // In upsampled time t, input i arrives at t = i L and output k is due
     // at t = (k + 1) M - 1; its phase is t mod L.
@@ -230,7 +240,7 @@ void ResampleConvert::Store(double y, void* out, uint32_t index) const {
 }
 
 void ResampleConvert::RunPeriod(const double* x, void* out, uint32_t& written, uint64_t limit) {
-    const int32_t P = tapsPerPhase;
+    const int32_t P = stride;
     double* ring = history.data();
     for (const Step& step : schedule) {
         for (uint32_t i = 0; i < step.inputs; ++i) {

@@ -104,6 +104,7 @@ private:
     uint64_t expectedOut = 0;
     std::vector<Step> schedule;
     int32_t tapsPerPhase = 0;
+    int32_t stride = 0;  // taps per phase padded to whole kernel blocks
     std::vector<double> history;
     int32_t writeIndex = 0;
     std::vector<double> phaseTable;
