@@ -39,6 +39,9 @@ bool ConvertSound(SoundStream& source, SoundStream& sink, const ConvertSoundOpti
         return false;
     }
     SoundConvertSelector selector;
+    if (options.resampler != nullptr) {
+        selector.SetResampler(*options.resampler);
+    }
     std::unique_ptr<SoundConvertComponent> component =
         selector.Select(source.GetFormat(), sink.GetFormat());
     if (!component) {

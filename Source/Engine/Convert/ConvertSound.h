@@ -18,6 +18,9 @@ struct ConvertSoundOptions {
     std::function<void(const ProgressCallbackParams&)> progress;
     // When set and true, the conversion stops after the block in hand.
     const std::atomic<bool>* cancel = nullptr;
+    // When set, the sampling-rate converter to use instead of the
+    // selector's own (for a design of the caller's choosing).
+    const SoundConvertComponent* resampler = nullptr;
 };
 
 // Converts the source, from its position to its end, into the sink, whose

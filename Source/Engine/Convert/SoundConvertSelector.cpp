@@ -2,16 +2,22 @@
 
 #include "Engine/Convert/ChainConvert.h"
 #include "Engine/Convert/ChannelConvert.h"
+#include "Engine/Convert/G726Convert.h"
+#include "Engine/Convert/ImaAdpcmConvert.h"
 #include "Engine/Convert/MultiChannelConvert.h"
 #include "Engine/Convert/NullConvert.h"
 #include "Engine/Convert/PCMConvert.h"
+#include "Engine/Convert/ResampleConvert.h"
 
 SoundConvertSelector::SoundConvertSelector() {
     candidates.push_back(std::make_unique<NullConvert>());
     candidates.push_back(std::make_unique<PCMConvert>());
-    // The ADPCM codecs take their place here, G.721 before IMA, through
-    // AddCodec; the sampling-rate converter through SetResampler.
     candidates.push_back(std::make_unique<ChannelConvert>());
+    // The ADPCM codecs, G.721 before IMA, then the sampling-rate converter
+    // with its automatic design.
+    AddCodec(G726Convert());
+    AddCodec(ImaAdpcmConvert());
+    SetResampler(ResampleConvert());
 }
 
 void SoundConvertSelector::AddCodec(const SoundConvertComponent& codec) {

@@ -32,11 +32,10 @@ public:
 
 private:
     // Tried in order for every pair. The sample-encoding converters come
-    // first, then the ADPCM codecs (G.721, IMA) once they exist, then the
+    // first, then the ADPCM codecs (G.721, IMA), then the
     // channel converter.
     std::vector<std::unique_ptr<SoundConvertComponent>> candidates;
     // The sampling-rate converter for mono; applied per channel otherwise.
-    // Null while the system has none, so a change of rate finds nothing.
     std::unique_ptr<SoundConvertComponent> resampler;
     std::string reason;
 };

@@ -8,9 +8,12 @@
 #include "ConvertTestUtil.h"
 #include "Engine/Convert/ChainConvert.h"
 #include "Engine/Convert/ChannelConvert.h"
+#include "Engine/Convert/G726Convert.h"
+#include "Engine/Convert/ImaAdpcmConvert.h"
 #include "Engine/Convert/MultiChannelConvert.h"
 #include "Engine/Convert/NullConvert.h"
 #include "Engine/Convert/PCMConvert.h"
+#include "Engine/Convert/ResampleConvert.h"
 #include "FakeComponents.h"
 
 using namespace converttest;
@@ -35,6 +38,15 @@ std::string KindOf(const SoundConvertComponent* c) {
     }
     if (dynamic_cast<const FakeResampler*>(c)) {
         return "resample";
+    }
+    if (dynamic_cast<const ResampleConvert*>(c)) {
+        return "rate";
+    }
+    if (dynamic_cast<const G726Convert*>(c)) {
+        return "g721";
+    }
+    if (dynamic_cast<const ImaAdpcmConvert*>(c)) {
+        return "ima";
     }
     if (const auto* chain = dynamic_cast<const ChainConvert*>(c)) {
         std::string text = "chain(";
@@ -71,20 +83,34 @@ TEST(SoundConvertSelector, Choices) {
          Fmt(kLinear, 32, kLE, 1), false, "chain(pcm channel pcm)", ""},
         {"16-bit big-endian stereo to A-law mono", Fmt(kLinear, 16, kBE, 2), Fmt(kALaw, 8), false,
          "chain(pcm channel pcm)", ""},
-        {"rate change without a resampler", Fmt(kLinear, 16, kLE, 1, 44100),
-         Fmt(kLinear, 16, kLE, 1, 22050), false, "none", "sampling-rate"},
-        {"mu-law 8 kHz mono to 16-bit stereo 16 kHz without a resampler", Fmt(kMuLaw, 8),
-         Fmt(kLinear, 16, kLE, 2, 16000), false, "none", "sampling-rate"},
+        {"rate change with the built-in resampler", Fmt(kLinear, 16, kLE, 1, 44100),
+         Fmt(kLinear, 16, kLE, 1, 22050), false, "rate", ""},
+        {"stereo rate change with the built-in resampler", Fmt(kLinear, 16, kLE, 2, 44100),
+         Fmt(kLinear, 16, kLE, 2, 16000), false, "multi", ""},
+        {"mu-law 8 kHz mono to 16-bit stereo 16 kHz with the built-in resampler", Fmt(kMuLaw, 8),
+         Fmt(kLinear, 16, kLE, 2, 16000), false, "chain(pcm rate channel)", ""},
+        {"8-bit rate change goes through 16 bits", Fmt(kLinear, 8, kLE, 1, 16000),
+         Fmt(kLinear, 8, kLE, 1, 8000), false, "chain(pcm rate pcm)", ""},
+        {"24-bit rate change goes through 16 bits", Fmt(kLinear, 24, kLE, 1, 16000),
+         Fmt(kLinear, 16, kLE, 1, 8000), false, "chain(pcm rate)", ""},
+        {"big-endian 16-bit rate change swaps first", Fmt(kLinear, 16, kBE, 1, 16000),
+         Fmt(kLinear, 16, kBE, 1, 8000), false, "chain(pcm rate pcm)", ""},
+        {"rates whose filter table is too large", Fmt(kLinear, 16, kLE, 1, 96000),
+         Fmt(kLinear, 16, kLE, 1, 96001), false, "none", "sampling-rate"},
+        {"G.721 mono to 16-bit", Fmt(SoundEncoding::G721ADPCM, 4), s16m, false, "g721", ""},
+        {"16-bit to IMA mono", s16m, Fmt(SoundEncoding::IMAADPCM, 4), false, "ima", ""},
+        {"big-endian G.721 codes to big-endian 16-bit", Fmt(SoundEncoding::G721ADPCM, 4, kBE),
+         Fmt(kLinear, 16, kBE), false, "chain(g721 pcm)", ""},
+        {"stereo G.721 is refused", Fmt(SoundEncoding::G721ADPCM, 4, kBE, 2),
+         Fmt(kLinear, 16, kLE, 2), false, "none", "encoding"},
+        {"to stereo IMA is refused", Fmt(kLinear, 16, kLE, 2),
+         Fmt(SoundEncoding::IMAADPCM, 4, kLE, 2), false, "none", "encoding"},
         {"rate change, mono", Fmt(kLinear, 16, kLE, 1, 44100), Fmt(kLinear, 16, kLE, 1, 22050),
          true, "resample", ""},
         {"rate change, stereo", Fmt(kLinear, 16, kLE, 2, 44100), Fmt(kLinear, 16, kLE, 2, 22050),
          true, "multi", ""},
         {"mu-law 8 kHz mono to 16-bit stereo 16 kHz", Fmt(kMuLaw, 8),
          Fmt(kLinear, 16, kLE, 2, 16000), true, "chain(pcm resample channel)", ""},
-        {"G.721 without its codec", Fmt(SoundEncoding::G721ADPCM, 4), s16m, false, "none",
-         "encoding"},
-        {"to IMA without its codec", s16m, Fmt(SoundEncoding::IMAADPCM, 4), false, "none",
-         "encoding"},
         {"three channels to one", Fmt(kLinear, 16, kLE, 3), s16m, false, "none", "channel"},
         {"12-bit linear is chosen but cannot be prepared", Fmt(kLinear, 12), s16m, false, "pcm",
          ""},
