@@ -128,8 +128,8 @@ TEST(CliConvertRate, G721IntoAu) {
     ts::TempDir dir;
     for (const char* samples : {"8001", "5"}) {
         const std::string in = dir.File("in.wav");
-        ASSERT_EQ(ts::Run("sox -D -r 8000 -n -r 8000 -b 16 -c 1 " + Quote(in) + " synth " + samples +
-                          "s sine 440 gain -6 trim 0 " + samples + "s")
+        ASSERT_EQ(ts::Run("sox -D -r 8000 -n -r 8000 -b 16 -c 1 " + Quote(in) + " synth " +
+                          samples + "s sine 440 gain -6 trim 0 " + samples + "s")
                       .status,
                   0);
         const std::string au = dir.File("g.au");
