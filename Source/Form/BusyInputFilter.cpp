@@ -23,7 +23,10 @@ bool BusyInputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
+            return true;
         case QEvent::Close:
+            // A close event arrives accepted; refused, the window stays.
+            event->ignore();
             return true;
         default:
             return QObject::eventFilter(watched, event);

@@ -12,7 +12,10 @@ double SpeechRatioOfPosition(int position) {
 }
 
 int SpeechRatioPosition(double percent) {
-    const double position = std::trunc(100.0 * std::log2(percent / 100.0));
+    // The exact position may come out a hair below a whole number (148.4 %
+    // from position 57 gives 56.9999...); that must not truncate away.
+    const double exact = 100.0 * std::log2(percent / 100.0);
+    const double position = std::trunc(exact + (exact < 0 ? -1e-9 : 1e-9));
     return int(std::clamp(position, double(TfrmSpeechRatio::kMinPosition),
                           double(TfrmSpeechRatio::kMaxPosition)));
 }

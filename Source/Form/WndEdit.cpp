@@ -346,4 +346,5 @@ void TfrmEdit::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    emit Closed(this);
 }

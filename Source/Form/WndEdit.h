@@ -92,6 +92,10 @@ public:
     // null.
     QAction* ActionByName(const QString& name) const;
 
+signals:
+    // The window agreed to close; it goes once the event loop runs.
+    void Closed(TfrmEdit* editor);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -493,6 +493,7 @@ TfrmEdit* TfrmMain::NewEmptyEditForm() {
         24 * int(mdiArea->subWindowList().size() - 1) % std::max(24, area.height() / 3);
     window->setGeometry(step, step, std::max(320, area.width() * 3 / 4),
                         std::max(200, area.height() * 3 / 4));
+    connect(editor, &TfrmEdit::Closed, this, &TfrmMain::OnEditorClosed);
     connect(editor, &QObject::destroyed, this, [this, editor] { OnEditorClosed(editor); });
     return editor;
 }
@@ -602,6 +603,8 @@ void TfrmMain::BindToolbar(TfrmEdit* editor) {
 }
 
 void TfrmMain::OnEditorClosed(TfrmEdit* editor) {
+    if (!tabEditors.contains(editor))
+        return;
     RemoveTab(editor);
     if (boundEditor == editor || boundEditor.isNull())
         boundEditor = nullptr;
