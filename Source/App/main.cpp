@@ -1,0 +1,105 @@
+// The desktop program: one instance per user. A later start hands its file
+// names to the running instance and ends.
+
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "App/TApplication.h"
+#include "Engine/File/SndFileType.h"
+#include "Form/WndMain.h"
+#include "Platform/Desktop/MessageService.h"
+#include "Platform/Desktop/RegistryStore.h"
+#include "Platform/Desktop/SingleInstance.h"
+
+#ifndef TESSIVOX_VERSION_TEXT
+#define TESSIVOX_VERSION_TEXT "8.0"
+#endif
+
+namespace {
+
+constexpr const char* kInstanceName = "tessivox-8";
+
+// The standard buttons of message boxes and dialogs in Japanese, from the
+// toolkit's own translation.
+void InstallTranslation(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    QApplication::setApplicationName("tessivox");
+    QApplication::setApplicationVersion(TESSIVOX_VERSION_TEXT);
+    QApplication::setOrganizationName("Norvale");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Tessivox: a workbench for speech and acoustic research.\n"
+        "Opens the sound files named; when Tessivox already runs, it opens them there.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption noPlugins("no-plugins", "Do not load the plugins beside the program.");
+    parser.addOption(noPlugins);
+    parser.addPositionalArgument("files", "Sound files to open.", "[FILE...]");
+    parser.process(app);
+
+    // Names are made absolute here: the running instance has another
+    // working folder.
+    QStringList files;
+    for (const QString& argument : parser.positionalArguments())
+        files.append(QFileInfo(argument).absoluteFilePath());
+
+    SingleInstance instance(SingleInstance::RuntimeFolder(), kInstanceName);
+    switch (instance.Start(files)) {
+        case SingleInstance::Role::HandedOver:
+            return 0;
+        case SingleInstance::Role::Failed:
+            if (!instance.GetErrorText().contains("runtime folder")) {
+                std::fprintf(stderr, "tessivox: %s\n", qPrintable(instance.GetErrorText()));
+                return 1;
+            }
+            // Without a private runtime folder the program still runs, as
+            // an instance of its own.
+            std::fprintf(stderr, "tessivox: %s; running without the single-instance rule\n",
+                         qPrintable(instance.GetErrorText()));
+            break;
+        case SingleInstance::Role::Primary:
+            break;
+    }
+
+    InstallTranslation(app);
+    GetSupportFormats();
+
+    QtMessageService messages;
+    MainWindowOptions options;
+    options.settingsPath = RegistryStore::DefaultFilePath();
+    if (!parser.isSet(noPlugins))
+        options.pluginFolder = QDir(QApplication::applicationDirPath()).filePath("plugin");
+    options.commandLineFiles = files;
+    options.openLogPath = qEnvironmentVariable("TESSIVOX_OPEN_LOG");
+
+    int status = 0;
+    {
+        TfrmMain window(messages, options);
+        messages.SetParent(&window);
+        app.SetMessageService(&messages);
+        QObject::connect(&instance, &SingleInstance::FilesReceived, &window,
+                         &TfrmMain::OpenHandedOver);
+        QObject::connect(&window, &TfrmMain::Ready, &instance, &SingleInstance::SetReady);
+        window.ApplyPlacement();
+        window.show();
+        status = app.exec();
+        app.SetMessageService(nullptr);
+        messages.SetParent(nullptr);
+    }
+    return status;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "Engine/Stream/Callback.h"
+#include "Engine/Wave/Wave.h"
+#include "Engine/Wave/WaveEditor.h"
+#include "Platform/Desktop/PluginHost.h"
+
+class MessageService;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class TfrmMain;
+
+// The editor window of one sound document. It holds the document and its
+// editing front end, shows the document's name in its caption and its
+// format in its body, and asks about unsaved changes when it closes. Its
+// commands exist from the start; those whose work is not there yet stay
+// disabled.
+class TfrmEdit : public QWidget {
+    Q_OBJECT
+public:
+    TfrmEdit(TfrmMain& main, MessageService& messages, int tag, QWidget* parent = nullptr);
+    ~TfrmEdit() override;
+
+    int Tag() const { return tag; }
+    Wave& GetWave() { return *wave; }
+    TWaveEditor& GetEditor() { return *editor; }
+    // The document's path; empty for a new one.
+    QString FilePath() const;
+    QString FileFormatText() const;
+
+    // Opens a sound (type id, headerless description, plugin companions);
+    // false when it could not be opened or the user cancelled it with Esc
+    // (WasCancelled()), after the failure was shown.
+    bool LoadDocument(const QString& path, int typeCode, const TXP_OpenRequest* request,
+                      bool readOnly, int channels, int dataFormat, uint32_t samplingRate);
+    bool WasCancelled() const { return cancelled; }
+    // A new empty 16-bit sound, captioned "無題 <tag>".
+    bool NewEmptyDocument(int channels, uint32_t samplingRate);
+    const PluginCompanions& GetCompanions() const { return companions; }
+
+    // The speech rate of playback, kept as the position of the speech-rate
+    // slider so that it never drifts.
+    int GetSpeechRatioPosition() const { return speechRatioPosition; }
+    void SetSpeechRatioPosition(int position) { speechRatioPosition = position; }
+    double GetSpeechRatio() const;
+
+    // A mark or label file dropped on the window; taken over by the mark
+    // work, false (nothing done) until then.
+    bool ImportDroppedMarks(const QString& path);
+
+    // The close query: asks about unsaved marks and sound and saves on Yes;
+    // false keeps the window open.
+    bool QueryClose();
+
+    // Commands the main window binds to its toolbar and merges into its
+    // menus.
+    QAction* actFile_CloseFile;
+    QAction* actFile_SaveFile;
+    QAction* actFile_SaveAsFile;
+    QAction* actFile_NewMarkFile;
+    QAction* actFile_OpenMarkFile;
+    QAction* actFile_SaveMarkFile;
+    QAction* actTool_PlaybackSelArea;
+    QAction* actTool_PlaybackAll;
+    QAction* actTool_PlayStop;
+    QAction* actTool_Record;
+    QAction* actView_ZoomIn;
+    QAction* actView_ZoomOut;
+    QAction* actAnalysis_NSpectrogram;
+    QAction* actAnalysis_WSpectrogram;
+    QAction* act_PowerAnalyze;
+    QAction* actF0_Analyze;
+    QAction* actFormant_Analyze;
+    QAction* act_FFTAnalyzer;
+    QAction* actView_PanLeft;
+    QAction* actView_PanCommon;
+    QAction* actView_PanRight;
+    QAction* actSpectroExpand;
+    QAction* actSpectroCut;
+
+    QList<QAction*> FileMenuActions() const;
+    QList<QAction*> ToolMenuActions() const;
+    // The editor's own menus, merged between File and Tool.
+    QList<QMenu*> Menus() const { return menus; }
+    // The action of a toolbar command by its name ("actFile_SaveFile"), or
+    // null.
+    QAction* ActionByName(const QString& name) const;
+
+signals:
+    // The window agreed to close; it goes once the event loop runs.
+    void Closed(TfrmEdit* editor);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut);
+    void BuildMenus();
+    void UpdateCaption();
+    void UpdateBody();
+    void UpdateActions();
+    bool Save();
+    bool SaveAs();
+    void OnProgress(ProgressCallbackParams& params);
+
+    TfrmMain& main;
+    MessageService& messages;
+    int tag;
+    std::unique_ptr<Wave> wave;
+    std::unique_ptr<TWaveEditor> editor;
+    PluginCompanions companions;
+    int speechRatioPosition = 0;
+    bool cancelled = false;
+    bool markSetModified = false;  // no mark set yet
+    QLabel* body;
+    QActionGroup* panGroup;
+    QList<QMenu*> menus;
+    QList<QAction*> actions;
+    CallbackMethod<TfrmEdit, ProgressCallbackParams> progressObserver{this, &TfrmEdit::OnProgress};
+};
+
+// The caption of an editor: the path, marked when read-only.
+QString EditorCaption(const QString& path, bool readOnly);
+// "無題 N".
+QString UntitledName(int tag);
+// The format as the editor shows it, e.g. "16bit 44100Hz ステレオ".
+QString FormatDescription(const SoundFormat& format);
