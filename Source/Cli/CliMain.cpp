@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
      RunSearchCommand},
     {"devices", "list the sound output and input devices", RunDevicesCommand},
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
+    {"plot", "draw the waveform into a PNG image", RunPlotCommand},
 };
 
 void PrintUsage(std::FILE* out) {

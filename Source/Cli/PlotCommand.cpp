@@ -1,0 +1,97 @@
+#include <QApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Cli/CliOptions.h"
+#include "Cli/CliSound.h"
+#include "Cli/Commands.h"
+#include "Platform/System/SafeSave.h"
+#include "Settings/PreferenceGroups.h"
+#include "View/WaveControl.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: tessivox-cli plot IN OUT.png --view wave [--width PX] [--height PX]\n"
+    "                         [--from FRAME] [--to FRAME] [raw input options]\n"
+    "Draws the waveform with its time ruler and amplitude axis, as the editor shows it,\n"
+    "into a PNG image (default 1000 x 300 pixels, the whole sound; TO exclusive). No display\n"
+    "is needed.\n";
+
+}  // namespace
+
+int RunPlotCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = InputValueOptions();
+    valueOptions.insert({"--view", "--width", "--height", "--from", "--to"});
+    CliOptions options(valueOptions, {});
+    if (!options.Parse(argc, argv, first)) {
+        return ReportFailure("plot", options.GetErrorText());
+    }
+    if (options.Has("--help")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (options.Files().size() != 2) {
+        std::fputs(kHelp, stderr);
+        return 1;
+    }
+    const std::string& inPath = options.Files()[0];
+    const std::string& outPath = options.Files()[1];
+    if (options.Value("--view").value_or("wave") != "wave") {
+        return ReportFailure("plot",
+                             "the only view is wave, not \"" + *options.Value("--view") + "\"");
+    }
+    std::optional<long long> width, height, from, to;
+    if (!options.Number("--width", 60, 20000, width) ||
+        !options.Number("--height", 40, 20000, height) ||
+        !options.Number("--from", 0, 4294967295LL, from) ||
+        !options.Number("--to", 0, 4294967295LL, to)) {
+        return ReportFailure("plot", options.GetErrorText());
+    }
+    std::string error;
+    InputChoice choice;
+    if (!ChooseInput(inPath, options, options.Value("--type"), choice, error)) {
+        return ReportFailure(inPath, error);
+    }
+    // A GUI application of our own on the offscreen platform: the image is
+    // drawn without a window and without any display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "tessivox-cli";
+    char* qtArgv[] = {name, nullptr};
+    QApplication application(qtArgc, qtArgv);
+
+    TWaveControl control;
+    std::string reported;
+    control.SetErrorReporter([&](const std::string& text, int) { reported = text; });
+    control.ApplyWaveViewSettings(
+        TWaveViewDefault(SettingsKey::kWaveView));  // never loaded: defaults
+    control.resize(static_cast<int>(width.value_or(1000)), static_cast<int>(height.value_or(300)));
+    if (!control.OpenSound(inPath, choice.typeId, choice.rawFormat, false)) {
+        return ReportFailure(inPath, control.GetWave().GetErrorText());
+    }
+    const uint32_t frames = control.GetWave().FrameCount();
+    const uint32_t start = static_cast<uint32_t>(from.value_or(0));
+    const uint32_t end = static_cast<uint32_t>(to.value_or(frames));
+    if (start >= end || end > frames) {
+        return ReportFailure(inPath, "the range to draw must lie within the " +
+                                         std::to_string(frames) + " frames of the sound");
+    }
+    control.GetWave().DisplayScope().Assign(Scope(start, end - start));
+    control.GetDrawer().PeakCache().Finish();  // every column from the finished overview
+    const QImage image = control.GrabFrame();
+    SafeSave save(outPath);
+    if (!save.Begin()) {
+        return ReportFailure(outPath, save.GetErrorText());
+    }
+    if (image.isNull() || !image.save(QString::fromStdString(save.TemporaryPath()), "PNG")) {
+        return ReportFailure(outPath, "cannot write the image");
+    }
+    if (!save.Commit()) {
+        return ReportFailure(outPath, save.GetErrorText());
+    }
+    return 0;
+}
