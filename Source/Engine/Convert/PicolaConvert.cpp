@@ -78,26 +78,39 @@ bool PicolaConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint3
 }
 
 uint32_t PicolaConvert::PitchPeriod(const int16_t* x) const {
-    double energy = 0;
+    // Sums of 16-bit products are exact in 64-bit integers, and integer
+    // loops vectorise; the energy of the lagged window slides by one sample
+    // per lag.
+    int64_t energy = 0;
     for (uint32_t k = 0; k < windowLength; ++k) {
-        energy += static_cast<double>(x[k]) * x[k];
+        energy += int32_t{x[k]} * x[k];
     }
     if (energy == 0) {
         return minLag;
+    }
+    int64_t lagged = 0;
+    for (uint32_t k = 0; k < windowLength; ++k) {
+        lagged += int32_t{x[k + minLag]} * x[k + minLag];
     }
     // The normalised squared correlation C^2 / (E F); a later lag wins a tie.
     uint32_t best = minLag;
     double bestScore = -1;
     for (uint32_t lag = minLag; lag <= maxLag; ++lag) {
-        double f = 0, c = 0;
-        for (uint32_t k = 0; k < windowLength; ++k) {
-            f += static_cast<double>(x[k + lag]) * x[k + lag];
-            c += static_cast<double>(x[k]) * x[k + lag];
+        if (lag > minLag) {
+            const int32_t out = x[lag - 1];
+            const int32_t in = x[lag - 1 + windowLength];
+            lagged += int64_t{in * in} - int64_t{out * out};
         }
-        if (f == 0) {
+        if (lagged == 0) {
             continue;
         }
-        const double score = c * c / (energy * f);
+        int64_t c = 0;
+        const int16_t* y = x + lag;
+        for (uint32_t k = 0; k < windowLength; ++k) {
+            c += int32_t{x[k]} * y[k];
+        }
+        const double cd = static_cast<double>(c);
+        const double score = cd * cd / (static_cast<double>(energy) * static_cast<double>(lagged));
         if (score >= bestScore) {
             bestScore = score;
             best = lag;
