@@ -14,7 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # test oracles and harness
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
-  python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc
+  python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc praat
 )
 
 missing=()

@@ -175,7 +175,11 @@ TfrmMain::TfrmMain(MessageService& messages_, MainWindowOptions options_)
 TfrmMain::~TfrmMain() {
     // Editors first: they still use the settings and the plugin list.
     closing = true;
-    for (QMdiSubWindow* window : mdiArea->subWindowList())
+    // Windows already closed may still wait for their deletion; none of
+    // them may call back into this object once it is going.
+    for (TfrmEdit* editor : mdiArea->findChildren<TfrmEdit*>())
+        disconnect(editor, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : mdiArea->findChildren<QMdiSubWindow*>())
         delete window;
     plugins.reset();
     QApplication::instance()->removeEventFilter(busyFilter.get());
@@ -316,7 +320,7 @@ void TfrmMain::CreateToolbar() {
             button.editorAction = row.editorAction;
             button.proxy = action;
             connect(action, &QAction::triggered, this, [this, name = button.editorAction] {
-                if (boundEditor.isNull())
+                if (boundEditor == nullptr)
                     return;
                 if (QAction* target = boundEditor->ActionByName(name);
                     target && target->isEnabled())
@@ -606,7 +610,7 @@ void TfrmMain::OnEditorClosed(TfrmEdit* editor) {
     if (!tabEditors.contains(editor))
         return;
     RemoveTab(editor);
-    if (boundEditor == editor || boundEditor.isNull())
+    if (boundEditor == editor)
         boundEditor = nullptr;
     if (closing)
         return;

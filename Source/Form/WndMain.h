@@ -195,7 +195,7 @@ private:
     QAction* actFAQHomepage = nullptr;
     std::vector<ToolbarButton> buttons;
     QActionGroup* focusGroup = nullptr;
-    QPointer<TfrmEdit> boundEditor;
+    TfrmEdit* boundEditor = nullptr;  // cleared when the editor closes
 
     QStringList pendingFiles;
     bool opening = false;

@@ -45,6 +45,9 @@ TEST(SingleInstanceProcessTest, HandOverUnderXvfb) {
     std::ofstream(script) << R"SH(
 set -u
 D=$1; APP=$2
+# Leak checking of 60 short-lived starts is left to the in-process tests;
+# the checker can stall a process at exit when it stops its threads.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$D/run XDG_CONFIG_HOME=$D/config TESSIVOX_OPEN_LOG=$D/opened.log
 mkdir -m 700 -p $D/run $D/config $D/sounds
 cd $D/sounds
@@ -89,7 +92,13 @@ echo "alive=$ALIVE"
 echo "windows=$(windows)"
 $APP $D/sounds/late1.wav; echo "late rc=$?"
 await 66 || { echo "late did not open"; exit 95; }
-kill $NEW 2>/dev/null; wait
+for p in $PIDS; do kill $p 2>/dev/null; done
+for i in $(seq 100); do
+    LEFT=0; for p in $PIDS; do kill -0 $p 2>/dev/null && LEFT=1; done
+    [ $LEFT = 0 ] && break; sleep 0.1
+done
+for p in $PIDS; do kill -9 $p 2>/dev/null; done
+wait
 exit 0
 )SH";
     const auto result = testsupport::Run(
