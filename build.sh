@@ -22,12 +22,14 @@ run_tests() {  # folder, label
 case "${1:-}" in
     run)
         scripts/install-deps.sh
-        configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        # The same optimisation as the tested build (GCC 12 reports false
+        # overlaps in std::string at -O3).
+        configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
         shift
-        if [ -x build/release/Source/App/tessivox ]; then
-            exec build/release/Source/App/tessivox "${@:-$root/examples/speech.wav}"
+        if [ -x build/run/Source/App/tessivox ]; then
+            exec build/run/Source/App/tessivox "${@:-$root/examples/speech.wav}"
         fi
-        exec build/release/Source/Cli/tessivox-cli info "${@:-$root/examples/speech.wav}"
+        exec build/run/Source/Cli/tessivox-cli info "${@:-$root/examples/speech.wav}"
         ;;
     test)
         scripts/install-deps.sh

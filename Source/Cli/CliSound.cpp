@@ -1,5 +1,6 @@
 #include "Cli/CliSound.h"
 
+#include "Engine/Convert/SoundConvertSelector.h"
 #include "Engine/File/AUFileStream.h"
 #include "Engine/File/AiffFileStream.h"
 #include "Engine/File/NspFileStream.h"
@@ -190,7 +191,7 @@ bool ChooseOutputFormat(CliOptions& options, int typeId, const SoundFormat& in, 
     }
     if (!TypeCanStore(typeId, out)) {
         error = std::string("a file of type ") + FileTypeKey(typeId) + " cannot hold " +
-                FormatDescription(out);
+                DescribeFormat(out);
         return false;
     }
     return true;
@@ -205,14 +206,4 @@ std::unique_ptr<SoundFileStream> CreateOutput(int typeId, const std::string& pat
         return nullptr;
     }
     return stream;
-}
-
-std::string FormatDescription(const SoundFormat& format) {
-    std::string text = std::string(EncodingName(format.GetEncoding())) + " " +
-                       std::to_string(format.GetBitsPerSample()) + "-bit";
-    if (format.GetBitsPerSample() >= 16) {
-        text += std::string(" ") + ByteOrderName(format.GetByteOrder()) + "-endian";
-    }
-    return text + ", " + std::to_string(format.GetChannels()) + " ch, " +
-           std::to_string(format.GetSamplingRate()) + " Hz";
 }

@@ -47,5 +47,3 @@ bool ChooseOutputFormat(CliOptions& options, int typeId, const SoundFormat& in, 
 // Creates a file stream of the type for writing; null with a reason.
 std::unique_ptr<SoundFileStream> CreateOutput(int typeId, const std::string& path,
                                               const SoundFormat& format, std::string& error);
-
-std::string FormatDescription(const SoundFormat& format);

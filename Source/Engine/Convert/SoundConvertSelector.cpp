@@ -31,12 +31,12 @@ void SoundConvertSelector::SetResampler(const SoundConvertComponent& prototype) 
 
 std::string DescribeFormat(const SoundFormat& f) {
     std::string text = EncodingName(f.GetEncoding());
-    text += " " + std::to_string(f.GetBitsPerSample()) + "-bit";
+    text.append(" ").append(std::to_string(f.GetBitsPerSample())).append("-bit");
     if (f.GetBitsPerSample() >= 16) {
-        text += std::string(" ") + ByteOrderName(f.GetByteOrder()) + "-endian";
+        text.append(" ").append(ByteOrderName(f.GetByteOrder())).append("-endian");
     }
-    text += " " + std::to_string(f.GetChannels()) + " ch " + std::to_string(f.GetSamplingRate()) +
-            " Hz";
+    text.append(" ").append(std::to_string(f.GetChannels())).append(" ch ");
+    text.append(std::to_string(f.GetSamplingRate())).append(" Hz");
     return text;
 }
 
