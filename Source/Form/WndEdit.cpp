@@ -21,6 +21,7 @@
 #include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Settings/AppDefault.h"
+#include "View/WaveControl.h"
 
 QString EditorCaption(const QString& path, bool readOnly) {
     return readOnly ? path + Msg::kReadOnlySuffix : path;
@@ -68,8 +69,9 @@ TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget
       main(main_),
       messages(messages_),
       tag(tag_),
-      wave(std::make_unique<Wave>()),
-      editor(std::make_unique<TWaveEditor>(*wave)) {
+      waveControl(new TWaveControl),
+      wave(&waveControl->GetWave()),
+      editor(&waveControl->GetEditor()) {
     setObjectName("TfrmEdit");
     setAttribute(Qt::WA_DeleteOnClose, false);
     editor->SetUndoEnabled(main.Settings().UndoEnabled);
@@ -78,10 +80,19 @@ TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget
     body->setAlignment(Qt::AlignCenter);
     body->setAutoFillBackground(true);
     body->setBackgroundRole(QPalette::Base);
-    body->setMinimumSize(200, 80);
+    body->setMinimumHeight(20);
+    waveControl->setObjectName("frmWave");
+    waveControl->setMinimumSize(200, 80);
+    waveControl->SetErrorReporter(
+        [this](const std::string& text, int code) { messages.ShowError(text, code); });
+    waveControl->ApplyWaveViewSettings(main.Settings().WaveView);
+    waveControl->SetDefaultDisplaySize(main.Settings().DisplaySize);
+    waveControl->GetAudio().SetOutputDevice(main.Settings().Audio.WaveOutDevice);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(body);
+    layout->addWidget(waveControl, 1);
 
     actFile_CloseFile =
         MakeAction("actFile_CloseFile", "波形ファイルを閉じる(&W)", Qt::CTRL | Qt::Key_W);
@@ -126,15 +137,30 @@ TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget
         if (auto* window = main.SubWindowOf(this))
             window->close();
     });
+    connect(actTool_PlaybackSelArea, &QAction::triggered, this,
+            [this] { waveControl->PlaySelection(); });
+    connect(actTool_PlaybackAll, &QAction::triggered, this, [this] { waveControl->PlayAll(); });
+    connect(actTool_PlayStop, &QAction::triggered, this, [this] { waveControl->StopPlayback(); });
+    connect(waveControl, &TWaveControl::dataChanged, this, [this] {
+        UpdateBody();
+        UpdateActions();
+    });
+    connect(waveControl, &TWaveControl::playbackStarted, this, [this] { UpdateActions(); });
+    connect(waveControl, &TWaveControl::playbackEnded, this, [this] { UpdateActions(); });
     BuildMenus();
     UpdateActions();
     UpdateBody();
 }
 
+void TfrmEdit::SetSpeechRatioPosition(int position) {
+    speechRatioPosition = position;
+    // The player lengthens durations by the inverse of the speed.
+    const double percent = std::trunc(GetSpeechRatio());
+    waveControl->GetAudio().SetSpeedRatio(percent > 0 ? 100.0 / percent : 1.0);
+}
+
 TfrmEdit::~TfrmEdit() {
     wave->RemoveProgressObserver(progressObserver);
-    editor.reset();
-    wave.reset();
 }
 
 QAction* TfrmEdit::MakeAction(const char* name, const QString& caption,
@@ -225,6 +251,7 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
                                wave->GetErrorCode());
         return false;
     }
+    waveControl->ApplyDisplaySize();
     if (request != nullptr)
         companions = CompanionsOf(*request);
     UpdateCaption();
@@ -258,7 +285,7 @@ void TfrmEdit::UpdateBody() {
     const double seconds = double(wave->FrameCount()) / format.GetSamplingRate();
     const QString name =
         FilePath().isEmpty() ? UntitledName(tag) : QFileInfo(FilePath()).fileName();
-    body->setText(QString("<b>%1</b><br>%2<br>%3 秒 (%4 フレーム)")
+    body->setText(QString("<b>%1</b>　%2　%3 秒 (%4 フレーム)")
                       .arg(name.toHtmlEscaped(), FileFormatText().toHtmlEscaped(),
                            QString::number(seconds, 'f', 3))
                       .arg(wave->FrameCount()));
@@ -266,10 +293,15 @@ void TfrmEdit::UpdateBody() {
 }
 
 void TfrmEdit::UpdateActions() {
-    // Only closing works in this window so far; the other commands come
-    // with their own work and stay disabled until then.
+    // Closing and playing work in this window so far; the other commands
+    // come with their own work and stay disabled until then.
+    const bool sound = wave->FrameCount() > 0;
+    const bool playing = waveControl->GetAudio().IsPlaying();
     for (QAction* action : actions)
         action->setEnabled(action == actFile_CloseFile);
+    actTool_PlaybackSelArea->setEnabled(sound && !playing);
+    actTool_PlaybackAll->setEnabled(sound && !playing);
+    actTool_PlayStop->setEnabled(playing);
     actView_PanCommon->setChecked(true);
 }
 

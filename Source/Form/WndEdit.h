@@ -15,6 +15,7 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class TfrmMain;
+class TWaveControl;
 
 // The editor window of one sound document. It holds the document and its
 // editing front end, shows the document's name in its caption and its
@@ -30,6 +31,7 @@ public:
     int Tag() const { return tag; }
     Wave& GetWave() { return *wave; }
     TWaveEditor& GetEditor() { return *editor; }
+    TWaveControl& GetWaveControl() { return *waveControl; }
     // The document's path; empty for a new one.
     QString FilePath() const;
     QString FileFormatText() const;
@@ -47,7 +49,8 @@ public:
     // The speech rate of playback, kept as the position of the speech-rate
     // slider so that it never drifts.
     int GetSpeechRatioPosition() const { return speechRatioPosition; }
-    void SetSpeechRatioPosition(int position) { speechRatioPosition = position; }
+    // Also changes the speed of a running playback.
+    void SetSpeechRatioPosition(int position);
     double GetSpeechRatio() const;
 
     // A mark or label file dropped on the window; taken over by the mark
@@ -112,8 +115,10 @@ private:
     TfrmMain& main;
     MessageService& messages;
     int tag;
-    std::unique_ptr<Wave> wave;
-    std::unique_ptr<TWaveEditor> editor;
+    // The waveform view owns the document and its editing front end.
+    TWaveControl* waveControl;
+    Wave* wave;
+    TWaveEditor* editor;
     PluginCompanions companions;
     int speechRatioPosition = 0;
     bool cancelled = false;

@@ -32,3 +32,7 @@ bool AudioPlayerAdapter::IsPlaying() const {
 uint32_t AudioPlayerAdapter::PlayedFrames() const {
     return player ? player->GetPosition() : 0;
 }
+
+bool AudioPlayerAdapter::ChangeSpeedRatio(double speedRatio) {
+    return player && player->SetRate(speedRatio);
+}

@@ -15,6 +15,7 @@ public:
                double speedRatio) override;
     void Stop() override;
     bool IsPlaying() const override;
+    bool ChangeSpeedRatio(double speedRatio) override;
     uint32_t PlayedFrames() const override;
     const std::string& LastError() const { return lastError; }
 

@@ -104,3 +104,10 @@ uint32_t TWaveAudio::CurrentPosition() const {
     }
     return lastPosition;
 }
+
+void TWaveAudio::SetSpeedRatio(double ratio) {
+    speedRatio = ratio > 0.0 ? ratio : 1.0;
+    if (player != nullptr && player->IsPlaying()) {
+        player->ChangeSpeedRatio(speedRatio);
+    }
+}

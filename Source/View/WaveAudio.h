@@ -23,7 +23,8 @@ public:
     WavePlayer* GetPlayer() { return player.get(); }
     void SetOutputDevice(const std::string& name) { deviceName = name; }
     const std::string& GetOutputDevice() const { return deviceName; }
-    void SetSpeedRatio(double ratio) { speedRatio = ratio > 0.0 ? ratio : 1.0; }
+    // Also changes a running playback.
+    void SetSpeedRatio(double ratio);
     double GetSpeedRatio() const { return speedRatio; }
 
     // Each stops a running playback first and saves the display range and

@@ -23,6 +23,9 @@ public:
     // more.
     virtual void Stop() = 0;
     virtual bool IsPlaying() const = 0;
+    // Changes the speed of a running playback at once; false when the
+    // player cannot.
+    virtual bool ChangeSpeedRatio(double) { return false; }
     // Frames of the stream heard so far.
     virtual uint32_t PlayedFrames() const = 0;
 };
