@@ -12,6 +12,7 @@
 
 #include "App/TApplication.h"
 #include "Engine/File/SndFileType.h"
+#include "Form/AudioServices.h"
 #include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/RegistryStore.h"
@@ -49,6 +50,10 @@ int main(int argc, char* argv[]) {
     parser.addVersionOption();
     const QCommandLineOption noPlugins("no-plugins", "Do not load the plugins beside the program.");
     parser.addOption(noPlugins);
+    const QCommandLineOption noDeviceCheck(
+        "no-device-check",
+        "Do not check at start-up that the sound devices take the common formats.");
+    parser.addOption(noDeviceCheck);
     parser.addPositionalArgument("files", "Sound files to open.", "[FILE...]");
     parser.process(app);
 
@@ -86,6 +91,17 @@ int main(int argc, char* argv[]) {
         options.pluginFolder = QDir(QApplication::applicationDirPath()).filePath("plugin");
     options.commandLineFiles = files;
     options.openLogPath = qEnvironmentVariable("TESSIVOX_OPEN_LOG");
+
+    // The audio services of the windows: the start-up device check, the
+    // device names of the about box and the open dialog's preview.
+    SystemDeviceCheck deviceCheck;
+    SystemDeviceNames deviceNames;
+    FilePreview preview;
+    AudioServices audio;
+    audio.deviceCheck = parser.isSet(noDeviceCheck) ? nullptr : &deviceCheck;
+    audio.deviceNames = &deviceNames;
+    audio.preview = &preview;
+    SetAudioServices(audio);
 
     int status = 0;
     {

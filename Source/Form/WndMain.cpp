@@ -112,7 +112,11 @@ TfrmMain::TfrmMain(MessageService& messages_, MainWindowOptions options_)
     setWindowIcon(AppIcons::Get(AppIcons::Id::Document));
 
     // Settings first: everything below reads them.
-    appSettings = std::make_unique<TAppDefault>(options.settingsPath);
+    // An empty device setting takes the name of the system's default device.
+    const DefaultDeviceNames defaultDevices{
+        [] { return GetAudioServices().deviceNames->DefaultOutputName(); },
+        [] { return GetAudioServices().deviceNames->DefaultInputName(); }};
+    appSettings = std::make_unique<TAppDefault>(options.settingsPath, defaultDevices);
     appDefault = appSettings.get();
 
     auto* centre = new QWidget;

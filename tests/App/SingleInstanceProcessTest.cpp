@@ -44,7 +44,8 @@ TEST(SingleInstanceProcessTest, HandOverUnderXvfb) {
     // failure cannot hang the test; it never measures time.
     std::ofstream(script) << R"SH(
 set -u
-D=$1; APP=$2
+# Without a sound card the device check would add its message box.
+D=$1; APP="$2 --no-device-check"
 # Leak checking of 60 short-lived starts is left to the in-process tests;
 # the checker can stall a process at exit when it stops its threads.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0

@@ -36,7 +36,7 @@ bool AudioOut::Open(uint32_t bufferBytes_, uint32_t bufferCount_) {
     bufferBytes = static_cast<uint32_t>(bytes);
     bufferCount = bufferCount_;
     buffers.assign(bufferCount, std::vector<uint8_t>(bufferBytes));
-    slots.assign(bufferCount, Slot{});
+    ringSlots.assign(bufferCount, Slot{});
     return true;
 }
 
@@ -52,7 +52,7 @@ void AudioOut::Close() {
         device.reset();
     }
     buffers.clear();
-    slots.clear();
+    ringSlots.clear();
 }
 
 bool AudioOut::Start(SoundStream* stream_) {
@@ -139,7 +139,7 @@ void AudioOut::Fire(int32_t event, uint32_t value) {
 // Reads the next part of the stream into buffer `index`; at the end of the
 // stream the buffer becomes the final one of a single silent frame.
 bool AudioOut::Fill(uint32_t index) {
-    Slot& slot = slots[index];
+    Slot& slot = ringSlots[index];
     uint8_t* data = buffers[index].data();
     const uint32_t frameBytes = format.GetBlockAlign();
     int32_t got = 0;
@@ -168,7 +168,7 @@ bool AudioOut::Fill(uint32_t index) {
 
 bool AudioOut::QueueSlot(uint32_t index) {
     std::lock_guard guard(lock);
-    if (!device->Queue(buffers[index].data(), slots[index].bytes)) {
+    if (!device->Queue(buffers[index].data(), ringSlots[index].bytes)) {
         lastError = device->LastError();
         return false;
     }
@@ -180,13 +180,13 @@ void AudioOut::PlaybackThread() {
     bool ended = false;
     bool failed = false;
     for (uint32_t i = 0; i < bufferCount && !failed; ++i) {
-        slots[i] = Slot{};
+        ringSlots[i] = Slot{};
         if (!ended) {
             failed = !Fill(i);
-            ended = slots[i].final;
+            ended = ringSlots[i].final;
         }
     }
-    for (uint32_t i = 0; i < bufferCount && !failed && playing && slots[i].filled; ++i) {
+    for (uint32_t i = 0; i < bufferCount && !failed && playing && ringSlots[i].filled; ++i) {
         failed = !QueueSlot(i) && !stopRequested;
     }
 
@@ -203,10 +203,10 @@ void AudioOut::PlaybackThread() {
             failed = true;
             break;
         }
-        played += slots[i].frames;
+        played += ringSlots[i].frames;
         Fire(AudioCallbackParams::BufferDone, played);
-        const bool wasFinal = slots[i].final;
-        slots[i] = Slot{};
+        const bool wasFinal = ringSlots[i].final;
+        ringSlots[i] = Slot{};
         if (wasFinal) {
             finished = true;
             break;
@@ -216,7 +216,7 @@ void AudioOut::PlaybackThread() {
                 failed = true;
                 break;
             }
-            ended = slots[i].final;
+            ended = ringSlots[i].final;
             if (!QueueSlot(i)) {
                 failed = !stopRequested;
                 break;

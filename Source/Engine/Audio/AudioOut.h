@@ -85,7 +85,7 @@ private:
     uint32_t bufferCount = 0;
     uint32_t bufferBytes = 0;
     std::vector<std::vector<uint8_t>> buffers;
-    std::vector<Slot> slots;
+    std::vector<Slot> ringSlots;
     std::thread thread;
     CallbackContainer<AudioCallbackParams> callbacks;
     SoundStream* stream = nullptr;

@@ -1,0 +1,98 @@
+#include "Form/AudioServices.h"
+
+#include <vector>
+
+#include "Engine/Audio/AudioDeviceList.h"
+#include "Engine/Convert/SoundConvertSelector.h"
+#include "Engine/Convert/SoundConvertStream.h"
+#include "Engine/File/SoundFileStreamFactory.h"
+#include "Form/Messages.h"
+#include "Platform/Desktop/MessageService.h"
+#include "Settings/AppDefault.h"
+
+namespace {
+
+std::vector<SoundFormat> CommonFormats() {
+    std::vector<SoundFormat> formats;
+    for (uint16_t channels : {1, 2}) {
+        for (uint32_t rate : kCommonRates) {
+            formats.push_back(WorkingFormat(channels, rate));
+        }
+    }
+    return formats;
+}
+
+template <typename List>
+bool DeviceTakesCommonFormats(AudioSystem& system, const std::string& name) {
+    const List devices(system);
+    const auto* device = devices.FindByName(name);
+    const std::vector<SoundFormat> formats = CommonFormats();
+    return device != nullptr &&
+           device->SupportsFormats(static_cast<uint32_t>(formats.size()), formats.data());
+}
+
+}  // namespace
+
+void SystemDeviceCheck::Run(const TAppDefault& settings, MessageService& messages) {
+    if (!DeviceTakesCommonFormats<AudioOutDeviceList>(system, settings.Audio.WaveOutDevice)) {
+        messages.ShowInformation(Msg::k1009);
+    }
+    if (!DeviceTakesCommonFormats<AudioInDeviceList>(system, settings.Audio.WaveInDevice)) {
+        messages.ShowInformation(Msg::k1010);
+    }
+}
+
+std::string SystemDeviceNames::DefaultOutputName() {
+    const AudioOutDeviceList devices(system);
+    const auto* device = devices.At(-1);
+    return device ? device->GetName() : std::string();
+}
+
+std::string SystemDeviceNames::DefaultInputName() {
+    const AudioInDeviceList devices(system);
+    const auto* device = devices.At(-1);
+    return device ? device->GetName() : std::string();
+}
+
+FilePreview::~FilePreview() {
+    Stop();
+}
+
+bool FilePreview::Play(const std::string& path, int fileType, const SoundFormat& headerless) {
+    Stop();
+    std::unique_ptr<SoundFileStream> file =
+        SoundFileStreamFactory::Create(fileType, path, headerless, SoundFileStream::kRead);
+    if (!file || !file->IsOpen()) {
+        return false;
+    }
+    const SoundFormat& f = file->GetFormat();
+    const SoundFormat playable = WorkingFormat(f.GetChannels(), f.GetSamplingRate());
+    if (f == playable) {
+        stream = std::move(file);
+    } else {
+        // Any encoding the selector can decode previews.
+        SoundConvertSelector selector;
+        const std::unique_ptr<SoundConvertComponent> converter = selector.Select(f, playable);
+        if (!converter) {
+            return false;
+        }
+        auto converted =
+            std::make_unique<SoundConvertStream>(file.release(), true, *converter, playable);
+        if (!converted->IsValid()) {
+            return false;
+        }
+        stream = std::move(converted);
+    }
+    out = std::make_unique<AudioOut>(playable, AudioOutDevice(system, -1, kDefaultAudioDevice));
+    if (!out->Open(static_cast<uint32_t>(playable.SecondsToBytes(3.0)), 3) ||
+        !out->Start(stream.get())) {
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+void FilePreview::Stop() {
+    out.reset();
+    stream.reset();
+}
