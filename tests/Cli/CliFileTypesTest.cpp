@@ -185,6 +185,17 @@ TEST(CliConvert, SpeechRateChangesTheDuration) {
     ts::TempDir dir;
     const std::string speech = TESSIVOX_EXAMPLES_DIR "/speech.wav";
     const double original = std::stod(ts::Run("soxi -D " + Quote(speech)).out);
+    std::string pitchScript;
+    double originalF0 = 0;
+    if (ts::HaveTool("praat")) {
+        pitchScript = dir.File("f0.praat");
+        const std::string script =
+            "form F0\n  sentence file\nendform\nRead from file: file$\n"
+            "To Pitch: 0, 75, 600\nm = Get mean: 0, 0, \"Hertz\"\nwriteInfoLine: fixed$(m, 2)\n";
+        ts::WriteFileBytes(pitchScript, std::vector<uint8_t>(script.begin(), script.end()));
+        originalF0 =
+            std::stod(ts::Run("praat --run " + Quote(pitchScript) + " " + Quote(speech)).out);
+    }
     for (int percent : {50, 80, 150, 200}) {
         const std::string out = dir.File("rate" + std::to_string(percent) + ".wav");
         const auto r = Cli("convert " + Quote(speech) + " " + Quote(out) + " --speech-rate " +
@@ -193,6 +204,12 @@ TEST(CliConvert, SpeechRateChangesTheDuration) {
         const double seconds = std::stod(ts::Run("soxi -D " + Quote(out)).out);
         const double expected = original * 100.0 / percent;
         EXPECT_NEAR(seconds, expected, 0.02 * expected) << percent;
+        if (!pitchScript.empty()) {
+            // The voice keeps its pitch: the mean F0 praat finds stays within 2 %.
+            const double f0 =
+                std::stod(ts::Run("praat --run " + Quote(pitchScript) + " " + Quote(out)).out);
+            EXPECT_NEAR(f0, originalF0, 0.02 * originalF0) << percent;
+        }
     }
     const auto refused =
         Cli("convert " + Quote(speech) + " " + Quote(dir.File("x.wav")) + " --speech-rate 300");
