@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
     t = std::chrono::steady_clock::now();
     editor.Undo();
     const double undoSeconds = Seconds(t);
-    // A second edit reuses the snapshot's block.
-    wave.SelectionScope().SetLength(44100);
+    // A second edit, of the last frame only, so that its time is the
+    // snapshot's copy into the block the first edit left.
+    wave.SelectionScope().SetStart(wave.FrameCount() - 1);
+    wave.SelectionScope().SetLength(1);
     t = std::chrono::steady_clock::now();
     editor.Delete();
     const double secondEditSeconds = Seconds(t);
@@ -86,8 +88,8 @@ int main(int argc, char** argv) {
     std::printf("first edit (snapshot+edit) %8.3f s   memcpy     %8.3f s   ratio %.2f\n",
                 firstEditSeconds, memcpySeconds, firstEditSeconds / memcpySeconds);
     std::printf(
-        "second edit (reused block) %8.3f s   ratio to memcpy %.2f (goal <= 1.1 for the "
-        "snapshot)\n",
+        "one-frame edit: snapshot in the kept block %8.3f s   ratio to memcpy %.2f (goal <= "
+        "1.1)\n",
         secondEditSeconds, secondEditSeconds / memcpySeconds);
     std::printf("undo                       %8.3f ms  (goal <= 10 ms)\n", undoSeconds * 1000);
     if (!made.empty()) {
