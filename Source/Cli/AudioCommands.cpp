@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -66,12 +67,9 @@ struct EndWatcher {
 
 int RunDevicesCommand(int argc, char** argv, int first) {
     CliOptions options({}, {});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("devices", options.GetErrorText());
-    }
-    if (options.Has("--help")) {
-        std::fputs(kDevicesHelp, stdout);
-        return 0;
+    if (const int status = ParseCommand(options, argc, argv, first, "devices", kDevicesHelp, 0, 0);
+        status >= 0) {
+        return status;
     }
     PrintDevices("output", AudioOutDeviceList());
     PrintDevices("input", AudioInDeviceList());
@@ -82,16 +80,9 @@ int RunPlayCommand(int argc, char** argv, int first) {
     std::set<std::string> valueOptions = InputValueOptions();
     valueOptions.insert({"--device", "--from", "--to", "--speech-rate"});
     CliOptions options(valueOptions, {});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("play", options.GetErrorText());
-    }
-    if (options.Has("--help")) {
-        std::fputs(kPlayHelp, stdout);
-        return 0;
-    }
-    if (options.Files().size() != 1) {
-        std::fputs(kPlayHelp, stderr);
-        return 1;
+    if (const int status = ParseCommand(options, argc, argv, first, "play", kPlayHelp, 1, 1);
+        status >= 0) {
+        return status;
     }
     const std::string& path = options.Files().front();
     std::optional<long long> from, to, percent;

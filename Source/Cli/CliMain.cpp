@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Cli/CliOptions.h"
 #include "Cli/Commands.h"
 
 namespace {
@@ -34,6 +35,23 @@ void PrintUsage(std::FILE* out) {
 }
 
 }  // namespace
+
+int ParseCommand(CliOptions& options, int argc, char** argv, int first, const char* command,
+                 const char* help, size_t minFiles, size_t maxFiles) {
+    if (!options.Parse(argc, argv, first)) {
+        return ReportFailure(command, options.GetErrorText());
+    }
+    if (options.Has("--help")) {
+        std::fputs(help, stdout);
+        return 0;
+    }
+    const size_t files = options.Files().size();
+    if (files < minFiles || files > maxFiles) {
+        std::fputs(help, stderr);
+        return 1;
+    }
+    return -1;
+}
 
 int ReportFailure(const std::string& subject, const std::string& reason) {
     if (subject.empty() || reason.rfind(subject, 0) == 0) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -107,16 +108,9 @@ int RunConvertCommand(int argc, char** argv, int first) {
     valueOptions.insert({"--raw-rate", "--raw-channels", "--raw-format", "--cutoff", "--ripple",
                          "--gain", "--speech-rate"});
     CliOptions options(valueOptions, {});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("convert", options.GetErrorText());
-    }
-    if (options.Has("--help")) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (options.Files().size() != 2) {
-        std::fputs(kHelp, stderr);
-        return 1;
+    if (const int status = ParseCommand(options, argc, argv, first, "convert", kHelp, 2, 2);
+        status >= 0) {
+        return status;
     }
     const std::string& inPath = options.Files()[0];
     const std::string& outPath = options.Files()[1];

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,16 +22,9 @@ constexpr uint32_t kBlockFrames = 1 << 18;
 
 int RunDumpCommand(int argc, char** argv, int first) {
     CliOptions options(InputValueOptions(), {});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("dump", options.GetErrorText());
-    }
-    if (options.Has("--help")) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (options.Files().size() != 1) {
-        std::fputs(kHelp, stderr);
-        return 1;
+    if (const int status = ParseCommand(options, argc, argv, first, "dump", kHelp, 1, 1);
+        status >= 0) {
+        return status;
     }
     const std::string& path = options.Files().front();
     InputChoice choice;

@@ -48,14 +48,11 @@ int RunEditCommand(int argc, char** argv, int first) {
     valueOptions.insert({"--raw-rate", "--raw-channels", "--raw-format", "--delete",
                          "--insert-silence", "--channel"});
     CliOptions options(valueOptions, {});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("edit", options.GetErrorText());
+    if (const int status = ParseCommand(options, argc, argv, first, "edit", kHelp, 2, 2);
+        status >= 0) {
+        return status;
     }
-    if (options.Has("--help")) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (options.Files().size() != 2 || options.Has("--delete") == options.Has("--insert-silence")) {
+    if (options.Has("--delete") == options.Has("--insert-silence")) {
         std::fputs(kHelp, stderr);
         return 1;
     }

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,16 +70,9 @@ void PrintJson(const std::vector<FileInfo>& files) {
 
 int RunInfoCommand(int argc, char** argv, int first) {
     CliOptions options(InputValueOptions(), {"--json"});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("info", options.GetErrorText());
-    }
-    if (options.Has("--help")) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (options.Files().empty()) {
-        std::fputs(kHelp, stderr);
-        return 1;
+    if (const int status = ParseCommand(options, argc, argv, first, "info", kHelp, 1, SIZE_MAX);
+        status >= 0) {
+        return status;
     }
     std::vector<FileInfo> infos;
     for (const std::string& path : options.Files()) {

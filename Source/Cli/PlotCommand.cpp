@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,16 +28,9 @@ int RunPlotCommand(int argc, char** argv, int first) {
     std::set<std::string> valueOptions = InputValueOptions();
     valueOptions.insert({"--view", "--width", "--height", "--from", "--to"});
     CliOptions options(valueOptions, {});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("plot", options.GetErrorText());
-    }
-    if (options.Has("--help")) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (options.Files().size() != 2) {
-        std::fputs(kHelp, stderr);
-        return 1;
+    if (const int status = ParseCommand(options, argc, argv, first, "plot", kHelp, 2, 2);
+        status >= 0) {
+        return status;
     }
     const std::string& inPath = options.Files()[0];
     const std::string& outPath = options.Files()[1];

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,16 +46,9 @@ int RunSearchCommand(int argc, char** argv, int first) {
     valueOptions.insert({"--from", "--channel", "--data-level", "--skip-level", "--margin",
                          "--min-data", "--max-skip"});
     CliOptions options(valueOptions, {"--backward", "--json"});
-    if (!options.Parse(argc, argv, first)) {
-        return ReportFailure("search", options.GetErrorText());
-    }
-    if (options.Has("--help")) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (options.Files().size() != 1) {
-        std::fputs(kHelp, stderr);
-        return 1;
+    if (const int status = ParseCommand(options, argc, argv, first, "search", kHelp, 1, 1);
+        status >= 0) {
+        return status;
     }
     const std::string& path = options.Files().front();
     std::string error;
