@@ -143,39 +143,6 @@ bool AUFileStream::CreateHeader() {
     return true;
 }
 
-bool AUFileStream::Seek(int32_t offset, int origin) {
-    if (!SoundFileStream::Seek(offset, origin)) {
-        return false;
-    }
-    seekPending = true;
-    return true;
-}
-
-bool AUFileStream::EnterData(bool forWriting) {
-    // stdio needs a seek between reading and writing, so a change of
-    // direction positions the file as a seek does.
-    if (!seekPending && forWriting == lastWasWrite) {
-        return true;
-    }
-    const uint64_t offset = uint64_t(dataOffset) + format.FramesToBytes(position);
-    if (::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
-        return Fail("cannot position " + fileName);
-    }
-    seekPending = false;
-    lastWasWrite = forWriting;
-    return true;
-}
-
-bool AUFileStream::Read(void* buffer, uint32_t frames, int32_t* framesRead) {
-    if (file == nullptr || !readable || position > length) {
-        return false;
-    }
-    if (!EnterData(false)) {
-        return false;
-    }
-    return ReadFrames(file, buffer, frames, framesRead);
-}
-
 bool AUFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesWritten) {
     if (file == nullptr || !writable) {
         return false;

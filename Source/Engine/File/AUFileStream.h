@@ -16,9 +16,7 @@ public:
     AUFileStream(const std::string& path, const SoundFormat& format, int mode);
     ~AUFileStream() override;
 
-    bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
-    bool Seek(int32_t offset, int origin) override;
     bool IsOpen() const override { return file != nullptr; }
     bool Close() override;
 
@@ -32,10 +30,8 @@ private:
     bool ReadHeader() override;
     bool CreateHeader() override;
     bool CheckCreatable() override;
-    bool EnterData(bool forWriting);
+    uint64_t SampleDataOffset() const override { return uint64_t(dataOffset); }
 
     int32_t dataOffset = 0;
-    bool seekPending = true;
-    bool lastWasWrite = false;
     bool dirty = false;  // the length grew since the data size was last written
 };

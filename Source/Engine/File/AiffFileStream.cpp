@@ -270,43 +270,6 @@ bool AiffFileStream::CreateHeader() {
     return true;
 }
 
-bool AiffFileStream::Seek(int32_t offset, int origin) {
-    if (!SoundFileStream::Seek(offset, origin)) {
-        return false;
-    }
-    seekPending = true;
-    return true;
-}
-
-bool AiffFileStream::EnterData(bool forWriting) {
-    // stdio needs a seek between reading and writing, so a change of
-    // direction positions the file as a seek does.
-    if (!seekPending && inData && forWriting == lastWasWrite) {
-        return true;
-    }
-    if (seekPending && dirty && !UpdateHeaderSizes()) {
-        return false;
-    }
-    const uint64_t offset = sampleOffset + format.FramesToBytes(position);
-    if (::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
-        return Fail("cannot position " + fileName);
-    }
-    seekPending = false;
-    inData = true;
-    lastWasWrite = forWriting;
-    return true;
-}
-
-bool AiffFileStream::Read(void* buffer, uint32_t frames, int32_t* framesRead) {
-    if (file == nullptr || !readable || position > length) {
-        return false;
-    }
-    if (!EnterData(false)) {
-        return false;
-    }
-    return ReadFrames(file, buffer, frames, framesRead);
-}
-
 bool AiffFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesWritten) {
     if (file == nullptr || !writable) {
         return false;
@@ -378,4 +341,8 @@ bool AiffFileStream::Close() {
     file = nullptr;
     inData = false;
     return ok;
+}
+
+bool AiffFileStream::UpdateHeaderBeforeReentry() {
+    return !dirty || UpdateHeaderSizes();
 }

@@ -18,9 +18,7 @@ public:
     AiffFileStream(const std::string& path, const SoundFormat& format, int mode);
     ~AiffFileStream() override;
 
-    bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
-    bool Seek(int32_t offset, int origin) override;
     bool IsOpen() const override { return file != nullptr; }
     bool Close() override;
 
@@ -34,15 +32,14 @@ private:
     bool ReadCommonChunk(const ChunkInfo& formBounded, SoundFormat& header, uint32_t& frames);
     bool CreateHeader() override;
     bool CheckCreatable() override;
-    bool EnterData(bool forWriting);
+    uint64_t SampleDataOffset() const override { return sampleOffset; }
+    bool UpdateHeaderBeforeReentry() override;
+
     // Writes the "SSND" and "FORM" sizes and the frame count of "COMM" from
     // the samples' real extent.
     bool UpdateHeaderSizes();
 
     bool isAifc = false;
-    bool seekPending = false;
-    bool inData = false;
-    bool lastWasWrite = false;
     bool dirty = false;      // the length grew since the header was last written
     bool dataIsLast = true;  // nothing follows the sample data, so it may grow
     ChunkInfo formChunk;

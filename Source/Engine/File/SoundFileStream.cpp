@@ -29,6 +29,34 @@ bool SoundFileStream::Seek(int32_t offset, int origin) {
         return false;
     }
     position = static_cast<uint32_t>(target);
+    seekPending = true;
+    return true;
+}
+
+bool SoundFileStream::Read(void* buffer, uint32_t frames, int32_t* framesRead) {
+    if (file == nullptr || !readable || position > length) {
+        return false;
+    }
+    if (!EnterData(false)) {
+        return false;
+    }
+    return ReadFrames(file, buffer, frames, framesRead);
+}
+
+bool SoundFileStream::EnterData(bool forWriting) {
+    if (!seekPending && inData && forWriting == lastWasWrite) {
+        return true;
+    }
+    if (seekPending && !UpdateHeaderBeforeReentry()) {
+        return false;
+    }
+    const uint64_t offset = SampleDataOffset() + format.FramesToBytes(position);
+    if (::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        return Fail("cannot position " + fileName);
+    }
+    seekPending = false;
+    inData = true;
+    lastWasWrite = forWriting;
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     // Only records the new position; the file is positioned by the next
     // read or write.
     bool Seek(int32_t offset, int origin) override;
+    // Reads at the position within the samples, for the file types that
+    // keep the file inside their sample data between transfers.
+    bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
     uint32_t GetPosition() override { return position; }
 
     virtual bool IsOpen() const = 0;
@@ -66,6 +69,17 @@ protected:
     virtual bool ReadHeader() { return true; }
     // Closes the file without bringing the header up to date.
     void CloseFile();
+
+    // Puts the file at the byte of `position` before a transfer, when a
+    // seek is pending or the direction changes (stdio needs a seek between
+    // reading and writing); after a seek the header is brought up to date
+    // first.
+    bool EnterData(bool forWriting);
+    virtual uint64_t SampleDataOffset() const { return 0; }
+    virtual bool UpdateHeaderBeforeReentry() { return true; }
+    bool seekPending = false;
+    bool inData = false;
+    bool lastWasWrite = false;
 
     std::FILE* file = nullptr;
 

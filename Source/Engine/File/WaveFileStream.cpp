@@ -142,43 +142,6 @@ bool WaveFileStream::CreateHeader() {
     return true;
 }
 
-bool WaveFileStream::Seek(int32_t offset, int origin) {
-    if (!SoundFileStream::Seek(offset, origin)) {
-        return false;
-    }
-    seekPending = true;
-    return true;
-}
-
-bool WaveFileStream::EnterData(bool forWriting) {
-    // stdio needs a seek between reading and writing, so a change of
-    // direction positions the file as a seek does.
-    if (!seekPending && inData && forWriting == lastWasWrite) {
-        return true;
-    }
-    if (seekPending && dirty && !UpdateHeaderSizes()) {
-        return false;
-    }
-    const uint64_t offset = dataChunk.dataOffset + format.FramesToBytes(position);
-    if (::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
-        return Fail("cannot position " + fileName);
-    }
-    seekPending = false;
-    inData = true;
-    lastWasWrite = forWriting;
-    return true;
-}
-
-bool WaveFileStream::Read(void* buffer, uint32_t frames, int32_t* framesRead) {
-    if (file == nullptr || !readable || position > length) {
-        return false;
-    }
-    if (!EnterData(false)) {
-        return false;
-    }
-    return ReadFrames(file, buffer, frames, framesRead);
-}
-
 bool WaveFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesWritten) {
     if (file == nullptr || !writable) {
         return false;
@@ -247,4 +210,8 @@ bool WaveFileStream::Close() {
     file = nullptr;
     inData = false;
     return ok;
+}
+
+bool WaveFileStream::UpdateHeaderBeforeReentry() {
+    return !dirty || UpdateHeaderSizes();
 }

@@ -16,9 +16,7 @@ public:
     WaveFileStream(const std::string& path, const SoundFormat& format, int mode);
     ~WaveFileStream() override;
 
-    bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
-    bool Seek(int32_t offset, int origin) override;
     bool IsOpen() const override { return file != nullptr; }
     bool Close() override;
 
@@ -30,14 +28,10 @@ private:
     bool ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave, uint64_t& afterFormat);
     bool CreateHeader() override;
     bool CheckCreatable() override;
-    // Puts the file at the byte of `position`; after a seek, a pending
-    // header update is written first.
-    bool EnterData(bool forWriting);
+    uint64_t SampleDataOffset() const override { return dataChunk.dataOffset; }
+    bool UpdateHeaderBeforeReentry() override;
     bool UpdateHeaderSizes();
 
-    bool seekPending = false;
-    bool inData = false;
-    bool lastWasWrite = false;
     bool dirty = false;      // the length grew since the sizes were last written
     bool dataIsLast = true;  // nothing follows the data chunk, so it may grow
     ChunkInfo riffChunk;
