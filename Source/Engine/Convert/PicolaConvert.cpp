@@ -1,11 +1,61 @@
 #include "Engine/Convert/PicolaConvert.h"
 
 #include <algorithm>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
+
+// The exact sum of the products of two runs of 16-bit samples.
+int64_t Correlate(const int16_t* a, const int16_t* b, uint32_t n) {
+    int64_t sum = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        sum += int32_t{a[k]} * b[k];
+    }
+    return sum;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the processor's multiply-add of sixteen 16-bit lanes. A
+// lane adds two products, which stays within 32 bits unless both are
+// (-32768)^2; the caller keeps such samples away.
+__attribute__((target("avx2"))) int64_t CorrelateWide(const int16_t* a, const int16_t* b,
+                                                      uint32_t n) {
+    __m256i low = _mm256_setzero_si256();
+    __m256i high = _mm256_setzero_si256();
+    uint32_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+        const __m256i pairs = _mm256_madd_epi16(va, vb);
+        low = _mm256_add_epi64(low, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(pairs)));
+        high = _mm256_add_epi64(high, _mm256_cvtepi32_epi64(_mm256_extracti128_si256(pairs, 1)));
+    }
+    alignas(32) int64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), _mm256_add_epi64(low, high));
+    int64_t sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    for (; k < n; ++k) {
+        sum += int32_t{a[k]} * b[k];
+    }
+    return sum;
+}
+
+bool HaveWideVectors() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#else
+int64_t CorrelateWide(const int16_t* a, const int16_t* b, uint32_t n) {
+    return Correlate(a, b, n);
+}
+bool HaveWideVectors() {
+    return false;
+}
+#endif
 
 size_t Available(const BufferedMemory& fifo) {
     return fifo.Available() / 2;
@@ -88,6 +138,11 @@ uint32_t PicolaConvert::PitchPeriod(const int16_t* x) const {
     if (energy == 0) {
         return minLag;
     }
+    // Pairs of (-32768)^2 would pass 32 bits in the wide sums.
+    bool wide = HaveWideVectors();
+    for (uint32_t k = 0; wide && k < windowLength + maxLag; ++k) {
+        wide = x[k] != -32768;
+    }
     int64_t lagged = 0;
     for (uint32_t k = 0; k < windowLength; ++k) {
         lagged += int32_t{x[k + minLag]} * x[k + minLag];
@@ -104,11 +159,8 @@ uint32_t PicolaConvert::PitchPeriod(const int16_t* x) const {
         if (lagged == 0) {
             continue;
         }
-        int64_t c = 0;
-        const int16_t* y = x + lag;
-        for (uint32_t k = 0; k < windowLength; ++k) {
-            c += int32_t{x[k]} * y[k];
-        }
+        const int64_t c =
+            wide ? CorrelateWide(x, x + lag, windowLength) : Correlate(x, x + lag, windowLength);
         const double cd = static_cast<double>(c);
         const double score = cd * cd / (static_cast<double>(energy) * static_cast<double>(lagged));
         if (score >= bestScore) {

@@ -189,3 +189,50 @@ TEST(PicolaConvert, RatioChangesInTheMiddleOfARun) {
     EXPECT_NEAR(static_cast<double>(total), 20000.0, 800.0);
     EXPECT_DOUBLE_EQ(static_cast<double>(picola.Ratio()), 0.5);
 }
+
+// The period search agrees with a plain evaluation of the score on noisy
+// and full-scale material (the search takes exact sums through whichever
+// vector unit the processor has).
+TEST(PicolaConvert, PeriodSearchMatchesThePlainScore) {
+    PicolaConvert picola;
+    uint32_t outMax = 0;
+    ASSERT_TRUE(picola.Prepare(kMono16k, kMono16k, 1000, outMax));
+    const uint32_t w = picola.GetWindowLength(), minLag = picola.GetMinLag(),
+                   maxLag = picola.GetMaxLag();
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int16_t>(seed >> 16);
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<int16_t> x(w + maxLag + 1);
+        for (auto& v : x)
+            v = next();
+        if (round % 3 == 1) {
+            for (size_t i = 0; i < x.size(); i += 7)
+                x[i] = -32768;  // full-scale pairs
+        }
+        if (round % 3 == 2)
+            x = PulseTrain(x.size(), 97 + round);
+        double energy = 0;
+        for (uint32_t k = 0; k < w; ++k)
+            energy += double(x[k]) * x[k];
+        uint32_t expected = minLag;
+        double best = -1;
+        for (uint32_t lag = minLag; lag <= maxLag && energy > 0; ++lag) {
+            double f = 0, c = 0;
+            for (uint32_t k = 0; k < w; ++k) {
+                f += double(x[k + lag]) * x[k + lag];
+                c += double(x[k]) * x[k + lag];
+            }
+            if (f == 0)
+                continue;
+            const double score = c * c / (energy * f);
+            if (score >= best) {
+                best = score;
+                expected = lag;
+            }
+        }
+        EXPECT_EQ(picola.PitchPeriod(x.data()), expected) << "round " << round;
+    }
+}
