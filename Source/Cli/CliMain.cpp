@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
      RunSearchCommand},
     {"devices", "list the sound output and input devices", RunDevicesCommand},
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
+    {"record", "record from an input device into a sound file", RunRecordCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -11,6 +11,7 @@ int RunEditCommand(int argc, char** argv, int first);
 int RunSearchCommand(int argc, char** argv, int first);
 int RunDevicesCommand(int argc, char** argv, int first);
 int RunPlayCommand(int argc, char** argv, int first);
+int RunRecordCommand(int argc, char** argv, int first);
 
 // Prints "tessivox-cli: <subject>: <reason>" on stderr and returns 1.
 int ReportFailure(const std::string& subject, const std::string& reason);
