@@ -299,7 +299,6 @@ struct StatusRig {
           recorder(format, AudioInDevice(system, -1, kDefaultAudioDevice)),
           line(system.Line(AudioDirection::Capture, kDefaultAudioDevice)),
           status(messages) {
-        testsupport::App();
         line->SetInput(Bytes(input));
         recorder.AddCallback(events.Binding());
     }
@@ -312,6 +311,7 @@ struct StatusRig {
         ASSERT_TRUE(line->WaitUntilWaiting());
     }
 
+    QApplication& app = testsupport::App();  // before the dialog
     EventRecorder events;
     TestAudioSystem system;
     ScriptedMessageService messages;
