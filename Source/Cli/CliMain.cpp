@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"devices", "list the sound output and input devices", RunDevicesCommand},
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
     {"plot", "draw the waveform into a PNG image", RunPlotCommand},
+    {"record", "record from an input device into a sound file", RunRecordCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -12,6 +12,7 @@ int RunSearchCommand(int argc, char** argv, int first);
 int RunDevicesCommand(int argc, char** argv, int first);
 int RunPlayCommand(int argc, char** argv, int first);
 int RunPlotCommand(int argc, char** argv, int first);
+int RunRecordCommand(int argc, char** argv, int first);
 
 class CliOptions;
 
