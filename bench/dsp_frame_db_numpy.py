@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""numpy's time for the work of bench/DspSpectrumBench: 60 000 Hamming
+"""numpy's time for the work of bench/DspFrameDbBench: 60 000 Hamming
 windowed frames of 1024 samples, 441 apart, centred from sample 0 on, of ten
 minutes of 44.1 kHz 16-bit sound, each to 10*log10 |FFT|^2 over 512 bins."""
 import time

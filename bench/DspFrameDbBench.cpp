@@ -1,7 +1,7 @@
 // Ten minutes of 44.1 kHz sound cut into 60 000 Hamming-windowed frames of
 // 1024 samples, 10 ms apart, each transformed and kept as a power spectrum in
 // dB: the work of a wide spectrogram of a long recording.
-// bench/dsp_spectrum_numpy.py times numpy on the same frames.
+// bench/dsp_frame_db_numpy.py times numpy on the same frames.
 
 #include <benchmark/benchmark.h>
 
