@@ -57,6 +57,13 @@ public:
     // within the window after (direction > 0) or before it; refused for a
     // stereo sound with both channels active.
     bool FindZeroCross(int direction, double windowSeconds);
+    // Converts the whole sound to `newRate` with the conversion dialog's
+    // design (cutoff in percent of the lower Nyquist frequency, pass-band
+    // ripple and stop-band attenuation in dB), in one undoable change; the
+    // displayed range and the selection are scaled with it. False, with the
+    // sound unchanged, when the design is impossible, the conversion fails
+    // or it is cancelled.
+    bool Resample(uint32_t newRate, double cutoffPercent, double rippleDb, double gainDb);
 
     double FramesToSeconds(uint32_t frames) const;
     double FramesToMilliseconds(uint32_t frames) const;

@@ -13,6 +13,7 @@
 #include "Engine/File/SndFileType.h"
 #include "Engine/Stream/SoundStream.h"
 #include "Engine/Wave/Wave.h"
+#include "Engine/Wave/WaveObject.h"
 #include "Settings/PreferenceGroups.h"
 #include "Support/TestSupport.h"
 #include "View/ViewAxes.h"
@@ -435,3 +436,45 @@ TEST_F(WaveControlTest, MouseDragSelectsAndAClickCollapses) {
 }
 
 }  // namespace
+
+// Converting the sampling rate changes the whole sound in one undoable step:
+// half as many frames at half the rate, the tone at the same frequency, and
+// the selection and display scaled with it.
+TEST_F(WaveControlTest, ResampleKeepsTheToneAndUndoesInOneStep) {
+    TWaveControl control;
+    std::string shown;
+    control.SetErrorReporter([&](const std::string& text, int) { shown = text; });
+    std::vector<int16_t> samples(2 * 16000);
+    for (size_t i = 0; i < 16000; ++i) {
+        const auto v = static_cast<int16_t>(10000 * std::sin(2 * M_PI * 440.0 * i / 16000));
+        samples[2 * i] = v;
+        samples[2 * i + 1] = static_cast<int16_t>(-v);
+    }
+    viewtest::SetSamples(control.GetWave(), 2, 16000, samples);
+    Wave& wave = control.GetWave();
+    wave.SelectionScope().Assign(Scope(4000, 2000));
+    wave.DisplayScope().Assign(Scope(0, 16000));
+    ASSERT_TRUE(control.Resample(8000, 80.0, 0.01, 60.0)) << shown;
+    EXPECT_EQ(wave.GetWorkingFormat().GetSamplingRate(), 8000u);
+    EXPECT_EQ(wave.GetFileFormat().GetSamplingRate(), 8000u);
+    EXPECT_NEAR(static_cast<double>(wave.FrameCount()), 8000.0, 1.0);
+    EXPECT_EQ(wave.SelectionScope().GetStart(), 2000u);
+    EXPECT_EQ(wave.SelectionScope().GetLength(), 1000u);
+    EXPECT_EQ(wave.DisplayScope().GetLength(), 8000u);
+    // Rising zero crossings of the left channel, away from the filter's edges.
+    auto stream = wave.GetData().OpenReadStream(Scope(0, wave.FrameCount()), 1);
+    std::vector<int16_t> left(stream->GetLength());
+    int32_t got = 0;
+    ASSERT_TRUE(stream->Read(left.data(), stream->GetLength(), &got));
+    int crossings = 0;
+    for (size_t i = 1000; i + 1 < 7000; ++i)
+        crossings += left[i] < 0 && left[i + 1] >= 0;
+    EXPECT_NEAR(crossings, 440 * 6000 / 8000, 1);
+    ASSERT_TRUE(control.GetEditor().Undo());
+    EXPECT_EQ(wave.GetWorkingFormat().GetSamplingRate(), 16000u);
+    EXPECT_EQ(wave.FrameCount(), 16000u);
+    // An impossible design is refused with its reason and changes nothing.
+    EXPECT_FALSE(control.Resample(8000, 100.0, 0.01, 60.0));  // no transition band
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(wave.FrameCount(), 16000u);
+}
