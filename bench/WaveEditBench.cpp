@@ -57,6 +57,20 @@ int main(int argc, char** argv) {
     const double loadSeconds = Seconds(t);
 
     const size_t bytes = size_t{wave.FrameCount()} * wave.GetWorkingFormat().GetBlockAlign();
+    // A plain copy into memory never touched, as the first snapshot of a
+    // session has to make it (the system supplies zeroed pages as they are
+    // first written).
+    double freshMemcpySeconds = 0;
+    {
+        auto* fresh = static_cast<uint8_t*>(std::malloc(bytes));
+        const auto* from = static_cast<WaveEditableObject&>(wave.GetData()).Samples();
+        t = std::chrono::steady_clock::now();
+        std::memcpy(fresh, from, bytes);
+        freshMemcpySeconds = Seconds(t);
+        // The copy is used, so it is made.
+        std::printf("(a byte of the fresh copy: %u)\n", fresh[bytes / 2]);
+        std::free(fresh);
+    }
     std::vector<uint8_t> copy(bytes);
     const auto* samples = static_cast<WaveEditableObject&>(wave.GetData()).Samples();
     std::memcpy(copy.data(), samples, bytes);  // first touch of the pages
@@ -85,8 +99,10 @@ int main(int argc, char** argv) {
     std::printf(
         "load through the document  %8.3f s   sox decode %8.3f s   ratio %.2f (goal <= 1.0)\n",
         loadSeconds, soxSeconds, loadSeconds / soxSeconds);
-    std::printf("first edit (snapshot+edit) %8.3f s   memcpy     %8.3f s   ratio %.2f\n",
-                firstEditSeconds, memcpySeconds, firstEditSeconds / memcpySeconds);
+    std::printf(
+        "first edit (snapshot into a new block, and the edit) %8.3f s   memcpy into new memory "
+        "%8.3f s   ratio %.2f\n",
+        firstEditSeconds, freshMemcpySeconds, firstEditSeconds / freshMemcpySeconds);
     std::printf(
         "one-frame edit: snapshot in the kept block %8.3f s   ratio to memcpy %.2f (goal <= "
         "1.1)\n",
