@@ -274,6 +274,48 @@ void TWaveDrawer::Draw(QPainter& painter, const QRect& rect, const Scope& displa
     }
 }
 
+// On a plain 32-bit image, without clipping, scaling or blending, the
+// vertical spans are written straight into the scan lines: a full screen of
+// columns then costs a fraction of a millisecond instead of one painter
+// call per column. Returns false where the painter must draw them.
+static bool FillSpansDirectly(QPainter& painter, const std::vector<QLine>& spans,
+                              const QColor& colour) {
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    // An image shared with a copy would be copied by bits(), away from the
+    // buffer the painter draws into.
+    if (image == nullptr || !image->isDetached() || colour.alpha() != 255 ||
+        painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.transform().type() > QTransform::TxTranslate ||
+        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied)) {
+        return false;
+    }
+    const int dx = static_cast<int>(painter.transform().dx());
+    const int dy = static_cast<int>(painter.transform().dy());
+    if (painter.transform().dx() != dx || painter.transform().dy() != dy) {
+        return false;  // not on whole pixels
+    }
+    const QRgb pixel = colour.rgba();
+    const int width = image->width();
+    const int height = image->height();
+    uchar* const bits = image->bits();  // not shared, so this is the painter's buffer
+    const qsizetype stride = image->bytesPerLine();
+    for (const QLine& span : spans) {
+        const int x = span.x1() + dx;
+        if (x < 0 || x >= width) {
+            continue;
+        }
+        const int top = std::max(std::min(span.y1(), span.y2()) + dy, 0);
+        const int bottom = std::min(std::max(span.y1(), span.y2()) + dy, height - 1);
+        uchar* row = bits + top * stride + qsizetype{x} * 4;
+        for (int y = top; y <= bottom; ++y, row += stride) {
+            *reinterpret_cast<QRgb*>(row) = pixel;
+        }
+    }
+    return true;
+}
+
 void TWaveDrawer::DrawBand(QPainter& painter, const QRect& band, int channel, const Scope& display,
                            uint32_t bgr, const WaveDrawOptions& options) {
     if (band.height() <= 0) {
@@ -328,6 +370,9 @@ void TWaveDrawer::DrawBand(QPainter& painter, const QRect& band, int channel, co
             spans.emplace_back(x, top, x, bottom);
             previousTop = spanTop;
             previousBottom = spanBottom;
+        }
+        if (FillSpansDirectly(painter, spans, colour)) {
+            return;
         }
         QPen pen(colour, 1);
         pen.setCapStyle(Qt::SquareCap);
