@@ -150,36 +150,24 @@ bool AUFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesWri
     if (!EnterData(true)) {
         return false;
     }
-    const uint32_t before = length;
     uint32_t done = 0;
     const bool ok = WriteFrames(file, buffer, frames, done);
-    if (length != before) {
-        dirty = true;
-    }
     Report(framesWritten, done);
     return ok;
 }
 
-bool AUFileStream::Close() {
-    if (file == nullptr) {
+// Only a stream that wrote samples rewrites the size, so a file opened for
+// reading keeps an unknown size as it was.
+bool AUFileStream::UpdateHeaderSizes() {
+    if (!writable) {
         return true;
     }
-    bool ok = true;
-    // Only a stream that wrote samples rewrites the size, so a file opened
-    // for reading keeps an unknown size as it was.
-    if (writable && dirty) {
-        const uint64_t bytes = format.FramesToBytes(length);
-        uint8_t field[4];
-        StoreU32(field, bytes >= kUnknownSize ? kUnknownSize : static_cast<uint32_t>(bytes),
-                 kBigEndian);
-        ok = ::fseeko(file, 8, SEEK_SET) == 0 && std::fwrite(field, 1, 4, file) == 4;
-        if (!ok) {
-            Fail("cannot write the header of " + fileName);
-        }
+    const uint64_t bytes = format.FramesToBytes(length);
+    uint8_t field[4];
+    StoreU32(field, bytes >= kUnknownSize ? kUnknownSize : static_cast<uint32_t>(bytes),
+             kBigEndian);
+    if (::fseeko(file, 8, SEEK_SET) != 0 || std::fwrite(field, 1, 4, file) != 4) {
+        return Fail("cannot write the header of " + fileName);
     }
-    if (!CloseLockedFile(file)) {
-        ok = ok ? Fail("cannot write " + fileName) : false;
-    }
-    file = nullptr;
-    return ok;
+    return true;
 }

@@ -18,7 +18,6 @@ public:
 
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
     bool IsOpen() const override { return file != nullptr; }
-    bool Close() override;
 
     // The AU encoding code of a format, or 0 when AU has none for it.
     static uint32_t EncodingCode(const SoundFormat& format);
@@ -30,8 +29,10 @@ private:
     bool ReadHeader() override;
     bool CreateHeader() override;
     bool CheckCreatable() override;
+    bool UpdateHeaderSizes() override;
+    // The size is written when the stream closes, never on the way.
+    bool UpdateHeaderBeforeReentry() override { return true; }
     uint64_t SampleDataOffset() const override { return uint64_t(dataOffset); }
 
     int32_t dataOffset = 0;
-    bool dirty = false;  // the length grew since the data size was last written
 };

@@ -290,12 +290,8 @@ bool AiffFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesW
     if (!EnterData(true)) {
         return false;
     }
-    const uint32_t before = length;
     uint32_t done = 0;
     const bool ok = WriteFrames(file, buffer, frames, done);
-    if (length != before) {
-        dirty = true;
-    }
     Report(framesWritten, done);
     return ok;
 }
@@ -328,21 +324,4 @@ bool AiffFileStream::UpdateHeaderSizes() {
     dirty = false;
     inData = false;
     return true;
-}
-
-bool AiffFileStream::Close() {
-    if (file == nullptr) {
-        return true;
-    }
-    bool ok = !dirty || UpdateHeaderSizes();
-    if (!CloseLockedFile(file)) {
-        ok = ok ? Fail("cannot write " + fileName) : false;
-    }
-    file = nullptr;
-    inData = false;
-    return ok;
-}
-
-bool AiffFileStream::UpdateHeaderBeforeReentry() {
-    return !dirty || UpdateHeaderSizes();
 }

@@ -20,7 +20,6 @@ public:
 
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
     bool IsOpen() const override { return file != nullptr; }
-    bool Close() override;
 
     // Whether an AIFF or AIFC file written by this stream can hold samples
     // of this format: linear PCM of 8, 16, 24 or 32 bits, or 8-bit u-law.
@@ -33,14 +32,12 @@ private:
     bool CreateHeader() override;
     bool CheckCreatable() override;
     uint64_t SampleDataOffset() const override { return sampleOffset; }
-    bool UpdateHeaderBeforeReentry() override;
 
     // Writes the "SSND" and "FORM" sizes and the frame count of "COMM" from
     // the samples' real extent.
-    bool UpdateHeaderSizes();
+    bool UpdateHeaderSizes() override;
 
     bool isAifc = false;
-    bool dirty = false;      // the length grew since the header was last written
     bool dataIsLast = true;  // nothing follows the sample data, so it may grow
     ChunkInfo formChunk;
     ChunkInfo ssndChunk;

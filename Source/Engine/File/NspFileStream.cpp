@@ -217,12 +217,3 @@ bool NspFileStream::UpdateHeader() {
     }
     return true;
 }
-
-bool NspFileStream::Close() {
-    if (file == nullptr) {
-        return true;
-    }
-    const bool ok = CloseLockedFile(file) || Fail("cannot write " + fileName);
-    file = nullptr;
-    return ok;
-}

@@ -23,7 +23,6 @@ public:
     bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
     bool IsOpen() const override { return file != nullptr; }
-    bool Close() override;
 
     // NSP holds 16-bit linear PCM of one or two channels, nothing else.
     static bool CanStore(const SoundFormat& format);

@@ -79,15 +79,6 @@ bool RawFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesWr
     return ok;
 }
 
-bool RawFileStream::Close() {
-    if (file == nullptr) {
-        return true;
-    }
-    const bool ok = CloseLockedFile(file) || Fail("cannot write " + fileName);
-    file = nullptr;
-    return ok;
-}
-
 SoundFormat RawDataFormat(int index, uint16_t channels, uint32_t samplingRate) {
     switch (index) {
         case 1:

@@ -16,7 +16,6 @@ public:
     bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
     bool IsOpen() const override { return file != nullptr; }
-    bool Close() override;
 
 private:
     void Open();

@@ -127,7 +127,10 @@ bool SoundFileStream::WriteFrames(std::FILE* file, const void* buffer, uint32_t 
     const size_t put = bytes > 0 ? std::fwrite(buffer, 1, bytes, file) : 0;
     done = static_cast<uint32_t>(std::min<uint64_t>(format.BytesToFrames(put), frames));
     position += done;
-    length = std::max(length, position);
+    if (position > length) {
+        length = position;
+        dirty = true;
+    }
     if (put != bytes || std::ferror(file)) {
         std::clearerr(file);
         return Fail("cannot write " + fileName);
@@ -173,4 +176,17 @@ void SoundFileStream::CloseFile() {
         CloseLockedFile(file);
         file = nullptr;
     }
+}
+
+bool SoundFileStream::Close() {
+    if (file == nullptr) {
+        return true;
+    }
+    bool ok = !dirty || UpdateHeaderSizes();
+    if (!CloseLockedFile(file)) {
+        ok = ok ? Fail("cannot write " + fileName) : false;
+    }
+    file = nullptr;
+    inData = false;
+    return ok;
 }

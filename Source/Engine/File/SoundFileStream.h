@@ -32,7 +32,7 @@ public:
     // Brings the header up to date and closes the file. False when a write,
     // the flush or the close failed, so a caller saving a file knows the
     // result is incomplete. The destructor closes a stream still open.
-    virtual bool Close() = 0;
+    virtual bool Close();
 
     const std::string& GetFileName() const { return fileName; }
     int GetOpenMode() const { return openMode; }
@@ -76,10 +76,14 @@ protected:
     // first.
     bool EnterData(bool forWriting);
     virtual uint64_t SampleDataOffset() const { return 0; }
-    virtual bool UpdateHeaderBeforeReentry() { return true; }
+    // Writes the sizes (and counts) the header holds from the samples
+    // written; Close and a seek-pending transfer call it while `dirty`.
+    virtual bool UpdateHeaderSizes() { return true; }
+    virtual bool UpdateHeaderBeforeReentry() { return !dirty || UpdateHeaderSizes(); }
     bool seekPending = false;
     bool inData = false;
     bool lastWasWrite = false;
+    bool dirty = false;  // the length grew since the header was last written
 
     std::FILE* file = nullptr;
 

@@ -161,12 +161,8 @@ bool WaveFileStream::Write(const void* buffer, uint32_t frames, int32_t* framesW
     if (!EnterData(true)) {
         return false;
     }
-    const uint32_t before = length;
     uint32_t done = 0;
     const bool ok = WriteFrames(file, buffer, frames, done);
-    if (length != before) {
-        dirty = true;
-    }
     Report(framesWritten, done);
     return ok;
 }
@@ -197,21 +193,4 @@ bool WaveFileStream::UpdateHeaderSizes() {
     dirty = false;
     inData = false;
     return true;
-}
-
-bool WaveFileStream::Close() {
-    if (file == nullptr) {
-        return true;
-    }
-    bool ok = !dirty || UpdateHeaderSizes();
-    if (!CloseLockedFile(file)) {
-        ok = ok ? Fail("cannot write " + fileName) : false;
-    }
-    file = nullptr;
-    inData = false;
-    return ok;
-}
-
-bool WaveFileStream::UpdateHeaderBeforeReentry() {
-    return !dirty || UpdateHeaderSizes();
 }

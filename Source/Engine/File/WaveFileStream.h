@@ -18,7 +18,6 @@ public:
 
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
     bool IsOpen() const override { return file != nullptr; }
-    bool Close() override;
 
     // Whether a WAVE file can hold samples of this format as they are.
     static bool CanStore(const SoundFormat& format);
@@ -29,10 +28,8 @@ private:
     bool CreateHeader() override;
     bool CheckCreatable() override;
     uint64_t SampleDataOffset() const override { return dataChunk.dataOffset; }
-    bool UpdateHeaderBeforeReentry() override;
-    bool UpdateHeaderSizes();
+    bool UpdateHeaderSizes() override;
 
-    bool dirty = false;      // the length grew since the sizes were last written
     bool dataIsLast = true;  // nothing follows the data chunk, so it may grow
     ChunkInfo riffChunk;
     ChunkInfo dataChunk;
