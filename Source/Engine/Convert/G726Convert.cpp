@@ -1,5 +1,7 @@
 #include "Engine/Convert/G726Convert.h"
 
+#include "Engine/Convert/NibbleCodes.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -255,24 +257,10 @@ int G721Codec::Decode(int code) {
     return srv;
 }
 
-namespace {
-
-bool IsLinear16Mono(const SoundFormat& f) {
-    return f.GetEncoding() == SoundEncoding::LinearPCM && f.GetBitsPerSample() == 16 &&
-           f.GetByteOrder() == ByteOrder::LittleEndian && f.GetChannels() == 1 &&
-           f.GetFramesPerBlock() == 1;
-}
-
-bool IsG721Mono(const SoundFormat& f) {
-    return f.GetEncoding() == SoundEncoding::G721ADPCM && f.GetBitsPerSample() == 4 &&
-           f.GetChannels() == 1 && f.GetFramesPerBlock() == 1;
-}
-
-}  // namespace
-
 bool G726Convert::CanConvert(const SoundFormat& in, const SoundFormat& out) const {
     return in.GetSamplingRate() == out.GetSamplingRate() && in.GetSamplingRate() > 0 &&
-           ((IsLinear16Mono(in) && IsG721Mono(out)) || (IsG721Mono(in) && IsLinear16Mono(out)));
+           ((IsLinear16Mono(in) && IsNibbleCodeMono(out, SoundEncoding::G721ADPCM)) ||
+            (IsNibbleCodeMono(in, SoundEncoding::G721ADPCM) && IsLinear16Mono(out)));
 }
 
 std::unique_ptr<SoundConvertComponent> G726Convert::Clone() const {
@@ -283,8 +271,7 @@ bool G726Convert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32_
                           uint32_t& outMaxFrames) {
     prepared = false;
     codec.Reset();
-    halfFilled = false;
-    pendingCode = 0;
+    packer.Reset();
     if (!CanConvert(in, out) || maxFrames_ == UINT32_MAX) {
         return false;
     }
@@ -305,13 +292,8 @@ bool G726Convert::Convert(const void* in, uint32_t frames, void* out, uint32_t& 
         auto* bytes = static_cast<uint8_t*>(out);
         uint32_t written = 0;
         for (uint32_t i = 0; i < frames; ++i) {
-            const auto code = static_cast<uint8_t>(codec.Encode(samples[i] >> 2));
-            if (halfFilled) {
-                bytes[written++] = static_cast<uint8_t>(pendingCode | code << 4);
-                halfFilled = false;
-            } else {
-                pendingCode = code;
-                halfFilled = true;
+            if (packer.Add(static_cast<uint8_t>(codec.Encode(samples[i] >> 2)), bytes[written])) {
+                ++written;
             }
         }
         outFrames = written * 2;
@@ -330,15 +312,14 @@ bool G726Convert::Convert(const void* in, uint32_t frames, void* out, uint32_t& 
 
 bool G726Convert::Finish(void* out, uint32_t& outFrames) {
     outFrames = 0;
-    if (prepared && encoding && halfFilled) {
+    if (prepared && encoding && packer.HasPending()) {
         if (out == nullptr) {
             return false;
         }
-        static_cast<uint8_t*>(out)[0] = pendingCode;
+        packer.Flush(static_cast<uint8_t*>(out)[0]);
         outFrames = 2;
     }
-    halfFilled = false;
-    pendingCode = 0;
+    packer.Reset();
     codec.Reset();
     return true;
 }

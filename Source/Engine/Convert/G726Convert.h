@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Engine/Convert/NibbleCodes.h"
 #include "Engine/Convert/SoundConvertComponent.h"
 
 // The adaptive predictor and quantizer of ITU-T G.721 (G.726 at 32 kbit/s),
@@ -63,7 +64,6 @@ private:
     G721Codec codec;
     bool prepared = false;
     bool encoding = false;
-    uint8_t pendingCode = 0;
-    bool halfFilled = false;
+    NibblePacker packer{false};  // the first code of a byte in its low nibble
     uint32_t maxFrames = 0;
 };

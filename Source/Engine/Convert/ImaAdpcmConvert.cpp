@@ -1,5 +1,7 @@
 #include "Engine/Convert/ImaAdpcmConvert.h"
 
+#include "Engine/Convert/NibbleCodes.h"
+
 #include <algorithm>
 
 namespace {
@@ -65,24 +67,10 @@ int16_t ImaAdpcmCodec::Decode(int code) {
     return predicted;
 }
 
-namespace {
-
-bool IsLinear16Mono(const SoundFormat& f) {
-    return f.GetEncoding() == SoundEncoding::LinearPCM && f.GetBitsPerSample() == 16 &&
-           f.GetByteOrder() == ByteOrder::LittleEndian && f.GetChannels() == 1 &&
-           f.GetFramesPerBlock() == 1;
-}
-
-bool IsImaMono(const SoundFormat& f) {
-    return f.GetEncoding() == SoundEncoding::IMAADPCM && f.GetBitsPerSample() == 4 &&
-           f.GetChannels() == 1 && f.GetFramesPerBlock() == 1;
-}
-
-}  // namespace
-
 bool ImaAdpcmConvert::CanConvert(const SoundFormat& in, const SoundFormat& out) const {
     return in.GetSamplingRate() == out.GetSamplingRate() && in.GetSamplingRate() > 0 &&
-           ((IsLinear16Mono(in) && IsImaMono(out)) || (IsImaMono(in) && IsLinear16Mono(out)));
+           ((IsLinear16Mono(in) && IsNibbleCodeMono(out, SoundEncoding::IMAADPCM)) ||
+            (IsNibbleCodeMono(in, SoundEncoding::IMAADPCM) && IsLinear16Mono(out)));
 }
 
 std::unique_ptr<SoundConvertComponent> ImaAdpcmConvert::Clone() const {
@@ -93,8 +81,9 @@ bool ImaAdpcmConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uin
                               uint32_t& outMaxFrames) {
     prepared = false;
     codec.Reset();
-    halfFilled = false;
-    pendingCode = 0;
+    packer.Reset();
+    carried = false;
+    carriedCode = 0;
     if (!CanConvert(in, out) || maxFrames_ == UINT32_MAX) {
         return false;
     }
@@ -108,7 +97,7 @@ bool ImaAdpcmConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uin
 bool ImaAdpcmConvert::Convert(const void* in, uint32_t frames, void* out, uint32_t& outFrames) {
     outFrames = 0;
     if (!prepared || frames > maxFrames ||
-        ((frames > 0 || halfFilled) && (in == nullptr || out == nullptr))) {
+        ((frames > 0 || carried || packer.HasPending()) && (in == nullptr || out == nullptr))) {
         return false;
     }
     if (encoding) {
@@ -116,13 +105,8 @@ bool ImaAdpcmConvert::Convert(const void* in, uint32_t frames, void* out, uint32
         auto* bytes = static_cast<uint8_t*>(out);
         uint32_t written = 0;
         for (uint32_t i = 0; i < frames; ++i) {
-            const auto code = static_cast<uint8_t>(codec.Encode(samples[i]));
-            if (halfFilled) {
-                bytes[written++] = static_cast<uint8_t>(pendingCode << 4 | code);
-                halfFilled = false;
-            } else {
-                pendingCode = code;
-                halfFilled = true;
+            if (packer.Add(static_cast<uint8_t>(codec.Encode(samples[i])), bytes[written])) {
+                ++written;
             }
         }
         outFrames = written * 2;
@@ -131,17 +115,17 @@ bool ImaAdpcmConvert::Convert(const void* in, uint32_t frames, void* out, uint32
     const auto* bytes = static_cast<const uint8_t*>(in);
     auto* samples = static_cast<int16_t*>(out);
     uint32_t produced = 0;
-    if (halfFilled && frames > 0) {
-        samples[produced++] = codec.Decode(pendingCode);
-        halfFilled = false;
+    if (carried && frames > 0) {
+        samples[produced++] = codec.Decode(carriedCode);
+        carried = false;
     }
     for (uint32_t i = 0; i < frames; ++i) {
         const uint8_t byte = bytes[i / 2];
         samples[produced++] = codec.Decode(i % 2 == 0 ? byte >> 4 : byte & 0x0F);
     }
     if (frames % 2 == 1) {
-        pendingCode = bytes[frames / 2] & 0x0F;
-        halfFilled = true;
+        carriedCode = bytes[frames / 2] & 0x0F;
+        carried = true;
     }
     outFrames = produced;
     return true;
@@ -149,15 +133,16 @@ bool ImaAdpcmConvert::Convert(const void* in, uint32_t frames, void* out, uint32
 
 bool ImaAdpcmConvert::Finish(void* out, uint32_t& outFrames) {
     outFrames = 0;
-    if (prepared && encoding && halfFilled) {
+    if (prepared && encoding && packer.HasPending()) {
         if (out == nullptr) {
             return false;
         }
-        static_cast<uint8_t*>(out)[0] = static_cast<uint8_t>(pendingCode << 4);
+        packer.Flush(static_cast<uint8_t*>(out)[0]);
         outFrames = 2;
     }
-    halfFilled = false;
-    pendingCode = 0;
+    packer.Reset();
+    carried = false;
+    carriedCode = 0;
     codec.Reset();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Engine/Convert/NibbleCodes.h"
 #include "Engine/Convert/SoundConvertComponent.h"
 
 // The IMA ADPCM quantizer: a predicted sample and an index into the table
@@ -51,7 +52,8 @@ private:
     ImaAdpcmCodec codec;
     bool prepared = false;
     bool encoding = false;
-    uint8_t pendingCode = 0;
-    bool halfFilled = false;
+    NibblePacker packer{true};  // the first code of a byte in its high nibble
+    uint8_t carriedCode = 0;    // the decoder's code kept for the next call
+    bool carried = false;
     uint32_t maxFrames = 0;
 };
