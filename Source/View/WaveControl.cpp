@@ -12,11 +12,9 @@
 #include "Engine/Convert/ConvertSound.h"
 #include "Engine/Convert/ResampleConvert.h"
 #include "Engine/File/RawFileStream.h"
-#include "Engine/File/SoundFileStreamFactory.h"
 #include "Engine/Stream/SoundMemoryStream.h"
 #include "Engine/Stream/SoundStream.h"
 #include "Engine/Wave/WaveObject.h"
-#include "Platform/System/SafeSave.h"
 #include "Settings/PreferenceGroups.h"
 
 namespace {
@@ -142,29 +140,12 @@ bool TWaveControl::NewSound(const SoundFormat& format) {
 
 bool TWaveControl::ExportSelection(const std::string& fileName, int fileType,
                                    const SoundFormat& target) {
-    auto fail = [&](int code) {
-        Report("ファイルの出力に失敗しました。", code);
+    const Scope& selection = wave->SelectionScope();
+    if (!wave->WriteFile(fileName, fileType, target,
+                         Scope(selection.GetStart(), selection.GetLength()),
+                         wave->GetActiveChannel())) {
+        Report("ファイルの出力に失敗しました。", wave->GetErrorCode());
         return false;
-    };
-    SafeSave save(fileName);
-    if (!save.Begin()) {
-        return fail(errno);
-    }
-    {
-        std::unique_ptr<SoundFileStream> out = SoundFileStreamFactory::Create(
-            fileType, save.TemporaryPath(), target, SoundFileStream::kWrite);
-        if (!out || !out->IsOpen()) {
-            return fail(out ? out->GetErrorCode() : EINVAL);
-        }
-        const Scope& selection = wave->SelectionScope();
-        if (!wave->GetData().WriteTo(*out, Scope(selection.GetStart(), selection.GetLength()),
-                                     wave->GetActiveChannel()) ||
-            !out->Close()) {
-            return fail(out->GetErrorCode());
-        }
-    }
-    if (!save.Commit()) {
-        return fail(errno);
     }
     return true;
 }

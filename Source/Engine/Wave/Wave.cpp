@@ -60,11 +60,7 @@ const SoundFormat& Wave::GetWorkingFormat() const {
 }
 
 SoundFormat Wave::ChannelFormat(int channel) const {
-    SoundFormat f = GetWorkingFormat();
-    if (channel != 0 && f.GetChannels() > 1) {
-        f.SetChannels(1);
-    }
-    return f;
+    return data->ChannelFormat(channel);
 }
 
 std::unique_ptr<WaveObject> Wave::SwapData(std::unique_ptr<WaveObject> replacement) {
@@ -104,7 +100,8 @@ bool Wave::OpenFile(const std::string& name, int type, const SoundFormat& hint, 
     return true;
 }
 
-bool Wave::SaveFile(const std::string& name, int type, const SoundFormat& target) {
+bool Wave::WriteFile(const std::string& name, int type, const SoundFormat& target,
+                     const Scope& scope, int channel) {
     ClearCancel();
     SafeSave save(name);
     if (!save.Begin()) {
@@ -119,7 +116,7 @@ bool Wave::SaveFile(const std::string& name, int type, const SoundFormat& target
         if (!out->IsOpen()) {
             return Fail(name + ": " + out->GetErrorText(), out->GetErrorCode());
         }
-        if (!data->WriteTo(*out, Scope(0, FrameCount()), 0)) {
+        if (!data->WriteTo(*out, scope, channel)) {
             if (!out->GetErrorText().empty()) {
                 Fail(name + ": " + out->GetErrorText(), out->GetErrorCode());
             }
@@ -131,6 +128,13 @@ bool Wave::SaveFile(const std::string& name, int type, const SoundFormat& target
     }
     if (!save.Commit()) {
         return Fail(save.GetErrorText(), errno);
+    }
+    return true;
+}
+
+bool Wave::SaveFile(const std::string& name, int type, const SoundFormat& target) {
+    if (!WriteFile(name, type, target, Scope(0, FrameCount()), 0)) {
+        return false;
     }
     // The document continues with the samples as the file now holds them
     // (a save to 8-bit u-law requantises them); it changes only when reading

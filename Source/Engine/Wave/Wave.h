@@ -47,6 +47,11 @@ public:
     // The previous file is replaced only by a complete new one, and a
     // failure leaves the document and the old file as they were.
     bool SaveFile(const std::string& fileName, int fileType, const SoundFormat& target);
+    // Writes a range of one or all channels as a file of the type in the
+    // format `target`, as safely as SaveFile, and leaves the document as it
+    // is (the export of a selection).
+    bool WriteFile(const std::string& fileName, int fileType, const SoundFormat& target,
+                   const Scope& scope, int channel);
     // Replaces the samples, formats, file name and type by a copy of another
     // document's, in one bracket.
     bool AssignFrom(const Wave& other);

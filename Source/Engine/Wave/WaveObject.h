@@ -41,13 +41,15 @@ public:
     }
     // Sets the file format and the working format derived from it.
     void SetFormats(const SoundFormat& file);
+    // The working format of a stream for a channel: one channel when a
+    // single channel of a multi-channel sound is addressed.
+    SoundFormat ChannelFormat(int channel) const;
 
 protected:
     // Opens a file of the type for reading and checks that a document can
     // hold it; null with the reason given to the owner.
     std::unique_ptr<SoundStream> OpenSource(const std::string& name, int type,
                                             const SoundFormat& hint);
-    SoundFormat ChannelFormat(int channel) const;
     // Writes the scope, converted to the stream's format, with the owner's
     // progress and cancel.
     bool WriteConverted(SoundStream& stream, const Scope& scope, int channel, bool withProgress);
