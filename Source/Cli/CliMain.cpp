@@ -23,8 +23,10 @@ constexpr Command kCommands[] = {
      RunSearchCommand},
     {"devices", "list the sound output and input devices", RunDevicesCommand},
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
-    {"plot", "draw the waveform into a PNG image", RunPlotCommand},
+    {"plot", "draw a view (waveform, formants, spectrum) into a PNG image", RunPlotCommand},
     {"record", "record from an input device into a sound file", RunRecordCommand},
+    {"formant", "write the formants F1 to F4 as a text or binary formant file", RunFormantCommand},
+    {"spectrum", "write the spectrum and its cepstral envelope at a time", RunSpectrumCommand},
 };
 
 void PrintUsage(std::FILE* out) {

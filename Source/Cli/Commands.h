@@ -13,6 +13,8 @@ int RunDevicesCommand(int argc, char** argv, int first);
 int RunPlayCommand(int argc, char** argv, int first);
 int RunPlotCommand(int argc, char** argv, int first);
 int RunRecordCommand(int argc, char** argv, int first);
+int RunFormantCommand(int argc, char** argv, int first);
+int RunSpectrumCommand(int argc, char** argv, int first);
 
 class CliOptions;
 

@@ -9,6 +9,7 @@
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
+#include "Cli/PlotAnalysisViews.h"
 #include "Platform/System/SafeSave.h"
 #include "Settings/PreferenceGroups.h"
 #include "View/WaveControl.h"
@@ -18,15 +19,22 @@ namespace {
 constexpr const char* kHelp =
     "usage: tessivox-cli plot IN OUT.png --view wave [--width PX] [--height PX]\n"
     "                         [--from FRAME] [--to FRAME] [raw input options]\n"
+    "       tessivox-cli plot IN OUT.png --view formant [--from FRAME] [--to FRAME]\n"
+    "                         [--shift-ms MS] [--order P] [--channel 1|2] [...]\n"
+    "       tessivox-cli plot IN OUT.png --view spectrum --at SECONDS [--points N]\n"
+    "                         [--window NAME] [--channel 1|2] [...]\n"
     "Draws the waveform with its time ruler and amplitude axis, as the editor shows it,\n"
     "into a PNG image (default 1000 x 300 pixels, the whole sound; TO exclusive). No display\n"
-    "is needed.\n";
+    "is needed. The formant view draws the formants F1 to F3 of the formant defaults as dots\n"
+    "on the frequency and time axes; the spectrum view draws the short-time spectrum (blue)\n"
+    "and its cepstral envelope (red) at a time, as the spectrum window shows them (600 x 400).\n";
 
 }  // namespace
 
 int RunPlotCommand(int argc, char** argv, int first) {
     std::set<std::string> valueOptions = InputValueOptions();
     valueOptions.insert({"--view", "--width", "--height", "--from", "--to"});
+    valueOptions.merge(AnalysisViewValueOptions());
     CliOptions options(valueOptions, {});
     if (const int status = ParseCommand(options, argc, argv, first, "plot", kHelp, 2, 2);
         status >= 0) {
@@ -34,9 +42,15 @@ int RunPlotCommand(int argc, char** argv, int first) {
     }
     const std::string& inPath = options.Files()[0];
     const std::string& outPath = options.Files()[1];
+    if (options.Value("--view") == "formant") {
+        return PlotFormantView(options, inPath, outPath);
+    }
+    if (options.Value("--view") == "spectrum") {
+        return PlotSpectrumView(options, inPath, outPath);
+    }
     if (options.Value("--view").value_or("wave") != "wave") {
-        return ReportFailure("plot",
-                             "the only view is wave, not \"" + *options.Value("--view") + "\"");
+        return ReportFailure("plot", "the views are wave, formant and spectrum, not \"" +
+                                         *options.Value("--view") + "\"");
     }
     std::optional<long long> width, height, from, to;
     if (!options.Number("--width", 60, 20000, width) ||

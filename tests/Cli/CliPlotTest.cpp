@@ -24,7 +24,7 @@ TEST(CliPlot, DrawsTheWaveformIntoAPngWithoutADisplay) {
     const auto size = ts::Run("/usr/bin/python3 -c " + Quote(check) + " " + Quote(out));
     EXPECT_EQ(size.out, "800 200\n");
     const auto bad = ts::Run(Quote(TESSIVOX_CLI_PATH) + " plot " + Quote(speech) + " " +
-                             Quote(dir.File("x.png")) + " --view spectrum 2>&1");
+                             Quote(dir.File("x.png")) + " --view nonsense 2>&1");
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.out.find("wave"), std::string::npos) << bad.out;
 }

@@ -35,3 +35,11 @@ int Gcd(int a, int b) {
 double Sinc(double x) {
     return x == 0.0 ? 1.0 : std::sin(x) / x;
 }
+
+uint32_t SecondsToWholeSamples(double rate, double seconds) {
+    const double samples = rate * seconds;
+    if (!(samples > 0.0) || samples >= 4294967295.0) {
+        return 0;
+    }
+    return static_cast<uint32_t>(samples * (1.0 + 1e-9));
+}
