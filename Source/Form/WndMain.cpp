@@ -583,8 +583,7 @@ void TfrmMain::OnEditorActivated(QMdiSubWindow* window) {
     // Showing the editor's rate must not report a change back.
     speechRatio->SetPosition(editor->GetSpeechRatioPosition());
     speechRatio->EnableSpeechRatio(true);
-    const SoundFormat& format = editor->GetWave().GetFileFormat();
-    SetSamplingRateText(int(format.GetSamplingRate()));
+    editor->UpdateStatus();
 }
 
 void TfrmMain::BindToolbar(TfrmEdit* editor) {

@@ -92,6 +92,10 @@ public:
     void SetSpeechRatio(double percent);
     void EnableSpeechRatio(bool enabled);
 
+    // Runs a dialog of an editor as the main window runs its own, so tests
+    // answer both the same way.
+    int ExecDialog(QDialog& dialog) { return RunDialog(dialog); }
+
     // --- Commands ---
     bool NewFile();
     void OpenFileDialog();

@@ -8,8 +8,8 @@
 #include "View/WavePlayer.h"
 
 // Plays the wave view's streams through the audio layer's player, on the
-// output device named in the settings (any device the system lists, or any
-// ALSA name).
+// output device named in the settings when the system lists it, else on
+// the default device.
 class AudioPlayerAdapter : public WavePlayer {
 public:
     // Devices come from this sound system (tests pass their own).
