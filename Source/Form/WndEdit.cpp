@@ -118,7 +118,10 @@ TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget
         UpdateActions();
         UpdateStatus();
     });
-    connect(waveControl, &TWaveControl::dragModeChanged, this, [this] { UpdateActions(); });
+    connect(waveControl, &TWaveControl::dragModeChanged, this, [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
     connect(waveControl, &TWaveControl::playbackStarted, this, [this] { UpdateActions(); });
     connect(waveControl, &TWaveControl::playbackEnded, this, [this] { UpdateActions(); });
     connect(waveControl, &TWaveControl::playbackFailed, this, &TfrmEdit::OnPlaybackFailed);

@@ -568,12 +568,14 @@ void TWaveControl::mousePressEvent(QMouseEvent* event) {
 void TWaveControl::mouseMoveEvent(QMouseEvent* event) {
     const WaveformInput::Pointer pointer = PointerOf(*event);
     lastPointerX = pointer.x;
-    emit pointerFrameChanged(pointer.frame);
     if (!input.Dragging()) {
+        emit pointerFrameChanged(pointer.frame);
         QWidget::mouseMoveEvent(event);
         return;
     }
     ApplyOutcome(input.Move(pointer));
+    // After the selection's own status, so the pointer's frame shows.
+    emit pointerFrameChanged(pointer.frame);
     const QRect band = PageLayout().band;
     const bool outside = pointer.x < band.left() || pointer.x > band.right();
     if (outside && !scrollTimer.isActive()) {
