@@ -15,6 +15,7 @@ class Plugin;
 class QAction;
 class QActionGroup;
 class QDialog;
+class QKeySequence;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -45,6 +46,10 @@ struct DropPlan {
     QString markFile;
     bool readOnly = false;
 };
+// A toolbar hint with the shortcut of its command, "拡大表示(Alt+Z)"; a key
+// already written in the hint is replaced by the real one.
+QString HintWithShortcut(const QString& hint, const QKeySequence& shortcut);
+
 // Mark and label files are recognised by extension, case-insensitively;
 // only a single one dropped on an open editor goes to that editor.
 bool IsMarkFileName(const QString& path);
