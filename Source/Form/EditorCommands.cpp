@@ -69,6 +69,10 @@ constexpr std::array kCommands = {
     EditorCommand{"actTool_Record", "録音(&R)...", "", G::Tool, Later},
     EditorCommand{"actTool_ToTop", "先頭へジャンプ", "Home", G::Tool, Always, false, true},
     EditorCommand{"actTool_ToEnd", "最後尾へジャンプ", "End", G::Tool, Always},
+    EditorCommand{"actTool_NextZeroCross", "次のゼロクロスポイントへ移動", "Ctrl+R", G::Tool,
+                  Always},
+    EditorCommand{"actTool_PrevZeroCross", "前のゼロクロスポイントへ移動", "Ctrl+E", G::Tool,
+                  Always},
 };
 
 }  // namespace

@@ -176,6 +176,8 @@ void TfrmEdit::BindHandlers() {
         {"actTool_PlayStop", &TfrmEdit::StopPlayback},
         {"actTool_ToTop", &TfrmEdit::JumpToStart},
         {"actTool_ToEnd", &TfrmEdit::JumpToEnd},
+        {"actTool_NextZeroCross", &TfrmEdit::NextZeroCross},
+        {"actTool_PrevZeroCross", &TfrmEdit::PreviousZeroCross},
     };
     for (const auto& [name, handler] : handlers)
         connect(ActionByName(name), &QAction::triggered, this, handler);

@@ -115,6 +115,9 @@ private:
     void SelectDisplayArea();
     void JumpToStart();
     void JumpToEnd();
+    void NextZeroCross();
+    void PreviousZeroCross();
+    void MoveToZeroCross(int direction);
     void PreviousPage();
     void NextPage();
     enum class PlayRange { Selection, All, Display };

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr const char* kPlaybackFailed = "再生できませんでした。";
+// How far the zero-crossing commands look from the cursor.
+constexpr double kZeroCrossWindowSeconds = 0.01;
 
 }  // namespace
 
@@ -135,6 +137,19 @@ void TfrmEdit::JumpToStart() {
 
 void TfrmEdit::JumpToEnd() {
     waveControl->ApplyNavigation(ViewNavigator::JumpToEnd(waveControl->Navigation()));
+}
+
+void TfrmEdit::NextZeroCross() {
+    MoveToZeroCross(1);
+}
+
+void TfrmEdit::PreviousZeroCross() {
+    MoveToZeroCross(-1);
+}
+
+void TfrmEdit::MoveToZeroCross(int direction) {
+    if (waveControl->FindZeroCross(direction, kZeroCrossWindowSeconds))
+        waveControl->SetDisplayStart(ViewNavigator::KeepCursorVisible(waveControl->Navigation()));
 }
 
 void TfrmEdit::PreviousPage() {

@@ -324,3 +324,28 @@ TEST(EditorCommandTest, EnableRulesFollowTheConditionLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 440 Hz sine at 44.1 kHz changes sign every 50.1 frames (from
+// positive to negative at frame 51, back at 101); the commands land there
+// and the display follows a cursor that left it.
+TEST_F(EditorNavigationTest, ZeroCrossingMovesKeepTheCursorVisible) {
+    const std::string path = Sound("zero.wav", "-r 44100 -b 16 -c 1", "1");
+    Settings().DisplaySize = 0.25;
+    ASSERT_TRUE(window->OpenWaveFile(QString::fromStdString(path), {}, false));
+    Pump();
+    TfrmEdit* e = window->ActiveEditor();
+    ASSERT_NE(e, nullptr);
+    Control(e).SetDisplay({0, 40});
+    Control(e).SetSelection({10, 0});
+    e->ActionByName("actTool_NextZeroCross")->trigger();
+    EXPECT_EQ(Selection(e), (FrameRange{51, 0}));
+    EXPECT_EQ(Display(e).start, 51u - 20u) << "centred on the cursor";
+    Control(e).SetSelection({120, 0});
+    e->ActionByName("actTool_PrevZeroCross")->trigger();
+    EXPECT_EQ(Selection(e), (FrameRange{101, 0}));
+    EXPECT_EQ(Display(e).start, 101u - 20u);
+}
+
+}  // namespace
