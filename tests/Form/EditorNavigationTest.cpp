@@ -323,10 +323,6 @@ TEST(EditorCommandTest, EnableRulesFollowTheConditionLetters) {
         EXPECT_STREQ(FindEditorCommand(k.name)->shortcut, k.shortcut) << k.name;
 }
 
-}  // namespace
-
-namespace {
-
 // A 440 Hz sine at 44.1 kHz changes sign every 50.1 frames (from
 // positive to negative at frame 51, back at 101); the commands land there
 // and the display follows a cursor that left it.
