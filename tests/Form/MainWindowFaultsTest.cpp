@@ -111,10 +111,12 @@ TEST(AboutBoxTest, NoDeviceIsNotInstalled) {
 }
 
 TEST_F(MainWindowFixture, TitlesNameTheApplicationTessivox) {
+    const QString name = QApplication::applicationName();
     QApplication::setApplicationName("tessivox");  // the program file's name
     Make();
     EXPECT_EQ(QApplication::applicationDisplayName(), "Tessivox");
     EXPECT_EQ(window->windowTitle(), "Tessivox");
+    QApplication::setApplicationName(name);
 }
 
 TEST(HintTest, HintsShowTheShortcutKeys) {
