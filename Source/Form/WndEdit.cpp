@@ -18,9 +18,9 @@
 #include "Engine/File/RawFileStream.h"
 #include "Engine/File/SndFileType.h"
 #include "Form/DlgSoundFile.h"
+#include "Form/EditorHost.h"
 #include "Form/FrmSpeechRatio.h"
 #include "Form/Messages.h"
-#include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
@@ -66,9 +66,9 @@ QString FormatDescription(const SoundFormat& format) {
         .arg(channels);
 }
 
-TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget* parent)
+TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidget* parent)
     : QWidget(parent),
-      main(main_),
+      host(host_),
       messages(messages_),
       tag(tag_),
       waveControl(new TWaveControl),
@@ -76,7 +76,7 @@ TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget
       editor(&waveControl->GetEditor()) {
     setObjectName("TfrmEdit");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    const TAppDefault& settings = main.Settings();
+    const TAppDefault& settings = host.Settings();
     editor->SetUndoEnabled(settings.UndoEnabled);
     body = new QLabel;
     body->setObjectName("pnlMain");
@@ -187,10 +187,8 @@ void TfrmEdit::BindHandlers() {
             [this] { Play(PlayRange::All); });
     connect(ActionByName("actTool_PlaybackDispArea"), &QAction::triggered, this,
             [this] { Play(PlayRange::Display); });
-    connect(ActionByName("actFile_CloseFile"), &QAction::triggered, this, [this] {
-        if (auto* window = main.SubWindowOf(this))
-            window->close();
-    });
+    connect(ActionByName("actFile_CloseFile"), &QAction::triggered, this,
+            [this] { host.CloseEditor(this); });
 }
 
 QAction* TfrmEdit::ActionByName(const QString& name) const {
@@ -255,7 +253,7 @@ bool TfrmEdit::ImportDroppedMarks(const QString&) {
 
 void TfrmEdit::OnProgress(ProgressCallbackParams& params) {
     const int percent = params.total == 0 ? 0 : int(params.done * 100 / params.total);
-    if (!main.UpdateProgress("読み込み中", 0, percent, 100)) {
+    if (!host.UpdateProgress("読み込み中", 0, percent, 100)) {
         cancelled = true;
         wave->Cancel();
     }
@@ -275,7 +273,7 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
         opened = wave->OpenFile(path.toStdString(), typeCode, headerless, readOnly);
         QApplication::restoreOverrideCursor();
         wave->RemoveProgressObserver(progressObserver);
-        main.UpdateProgress({}, 0, 0, 0);
+        host.UpdateProgress({}, 0, 0, 0);
     }
     if (!opened) {
         if (!cancelled)
@@ -285,7 +283,7 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
     }
     waveControl->ApplyDisplaySize();
     zoomHistory = {};
-    if (main.Settings().DisplayAllOnFileOpen)
+    if (host.Settings().DisplayAllOnFileOpen)
         DisplayAll();
     RefreshScrollBar();
     if (request != nullptr)
@@ -367,7 +365,7 @@ bool TfrmEdit::Save() {
         messages.ShowError("ファイルの保存に失敗しました。", wave->GetErrorCode());
         return false;
     }
-    main.AddRecentFile(FilePath(), wave->GetFileFormat());
+    host.AddRecentFile(FilePath(), wave->GetFileFormat());
     return true;
 }
 
@@ -388,12 +386,12 @@ bool TfrmEdit::SaveAs() {
         return false;
     }
     if (dialog.GetChoice() >= 0)
-        main.Settings().SoundInfo.DataFormat = dialog.GetChoice();
+        host.Settings().SoundInfo.DataFormat = dialog.GetChoice();
     wave->SetReadOnly(!QFileInfo(name).isWritable());
     wave->SetModified(false);
     UpdateCaption();
-    main.AddRecentFile(name, target);
-    main.RenameTab(this);
+    host.AddRecentFile(name, target);
+    host.RenameTab(this);
     return true;
 }
 

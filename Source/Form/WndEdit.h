@@ -18,7 +18,7 @@ class QLabel;
 class QMenu;
 class QScrollBar;
 class QToolButton;
-class TfrmMain;
+class EditorHost;
 class TWaveControl;
 
 // The editor window of one sound document. It holds the document and its
@@ -29,7 +29,7 @@ class TWaveControl;
 class TfrmEdit : public QWidget {
     Q_OBJECT
 public:
-    TfrmEdit(TfrmMain& main, MessageService& messages, int tag, QWidget* parent = nullptr);
+    TfrmEdit(EditorHost& host, MessageService& messages, int tag, QWidget* parent = nullptr);
     ~TfrmEdit() override;
 
     int Tag() const { return tag; }
@@ -128,7 +128,7 @@ private:
     void ShowPointerFrame(quint32 frame);
     double Seconds(uint32_t frames) const;
 
-    TfrmMain& main;
+    EditorHost& host;
     MessageService& messages;
     int tag;
     // The waveform view owns the document and its editing front end.

@@ -10,8 +10,8 @@
 #include <cerrno>
 
 #include "Form/DlgRangeSize.h"
+#include "Form/EditorHost.h"
 #include "Form/WndEdit.h"
-#include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
@@ -98,14 +98,14 @@ void TfrmEdit::DisplaySizeDialog() {
     const NavigationState state = waveControl->Navigation();
     TfrmRangeSizeDlg dialog(TfrmRangeSizeDlg::Kind::Display, Seconds(state.frames), this);
     dialog.SetRange(Seconds(state.display.start), Seconds(state.display.length));
-    if (main.ExecDialog(dialog) != QDialog::Accepted)
+    if (host.ExecDialog(dialog) != QDialog::Accepted)
         return;
     const double size = std::max(dialog.SizeSeconds(), TfrmRangeSizeDlg::kMinDisplaySeconds);
     const uint32_t start =
         std::min(waveControl->SecondsToFrames(dialog.StartSeconds()), state.frames);
     waveControl->SetDisplay({start, std::max<uint32_t>(waveControl->SecondsToFrames(size), 1)});
     // New windows open with this width.
-    main.Settings().DisplaySize = size;
+    host.Settings().DisplaySize = size;
     waveControl->SetDefaultDisplaySize(size);
 }
 
@@ -113,7 +113,7 @@ void TfrmEdit::SelectSizeDialog() {
     const NavigationState state = waveControl->Navigation();
     TfrmRangeSizeDlg dialog(TfrmRangeSizeDlg::Kind::Selection, Seconds(state.frames), this);
     dialog.SetRange(Seconds(state.selection.start), Seconds(state.selection.length));
-    if (main.ExecDialog(dialog) != QDialog::Accepted)
+    if (host.ExecDialog(dialog) != QDialog::Accepted)
         return;
     // The selection stays inside the sound.
     const uint32_t start =
@@ -161,7 +161,7 @@ void TfrmEdit::NextPage() {
 }
 
 void TfrmEdit::Play(PlayRange range) {
-    const TAppDefault& settings = main.Settings();
+    const TAppDefault& settings = host.Settings();
     waveControl->StopPlayback();
     waveControl->GetAudio().SetOutputDevice(settings.Audio.WaveOutDevice);
     waveControl->SetPutBackOnPlayEnd(settings.PutBackDispOnPlayEnd);
@@ -199,16 +199,16 @@ void TfrmEdit::OnPlaybackFailed(const QString& reason) {
 }
 
 void TfrmEdit::UpdateStatus() {
-    if (main.ActiveEditor() != this)
+    if (!host.IsActiveEditor(this))
         return;
     const Scope& selection = wave->SelectionScope();
-    main.SetSamplingRateText(int(wave->GetWorkingFormat().GetSamplingRate()));
-    main.SetStartPosText(Seconds(selection.GetStart()));
-    main.SetSelSizeText(Seconds(selection.GetLength()));
-    main.SetOffsetText(Seconds(wave->DisplayScope().GetStart()));
+    host.SetSamplingRateText(int(wave->GetWorkingFormat().GetSamplingRate()));
+    host.SetStartPosText(Seconds(selection.GetStart()));
+    host.SetSelSizeText(Seconds(selection.GetLength()));
+    host.SetOffsetText(Seconds(wave->DisplayScope().GetStart()));
 }
 
 void TfrmEdit::ShowPointerFrame(quint32 frame) {
-    if (main.ActiveEditor() == this)
-        main.SetStartPosText(Seconds(frame));
+    if (host.IsActiveEditor(this))
+        host.SetStartPosText(Seconds(frame));
 }

@@ -504,6 +504,15 @@ void TfrmMain::ActivateEditor(TfrmEdit* editor) {
     }
 }
 
+bool TfrmMain::IsActiveEditor(const TfrmEdit* editor) const {
+    return editor != nullptr && ActiveEditor() == editor;
+}
+
+void TfrmMain::CloseEditor(TfrmEdit* editor) {
+    if (QMdiSubWindow* window = SubWindowOf(editor))
+        window->close();
+}
+
 TfrmEdit* TfrmMain::EditorOfTab(int index) const {
     return index >= 0 && index < tabEditors.size() ? tabEditors[index] : nullptr;
 }
