@@ -157,6 +157,14 @@ void TfrmEdit::MakeActions() {
         action->setCheckable(command.checkable);
         addAction(action);
         actions.append(action);
+        // Each menu group in table order, with its separators made once.
+        QList<QAction*>& group = groupActions[command.group];
+        if (command.separatorBefore && !group.isEmpty()) {
+            auto* separator = new QAction(this);
+            separator->setSeparator(true);
+            group.append(separator);
+        }
+        group.append(action);
     }
     panGroup = new QActionGroup(this);
     for (const char* name : {"actView_PanLeft", "actView_PanCommon", "actView_PanRight"})
@@ -200,18 +208,8 @@ QAction* TfrmEdit::ActionByName(const QString& name) const {
 }
 
 QList<QAction*> TfrmEdit::ActionsOf(MenuGroup group) const {
-    QList<QAction*> list;
-    for (const EditorCommand& command : EditorCommands()) {
-        if (command.group != group)
-            continue;
-        if (command.separatorBefore && !list.isEmpty()) {
-            auto* separator = new QAction(const_cast<TfrmEdit*>(this));
-            separator->setSeparator(true);
-            list.append(separator);
-        }
-        list.append(ActionByName(command.name));
-    }
-    return list;
+    const auto found = groupActions.find(group);
+    return found != groupActions.end() ? found->second : QList<QAction*>();
 }
 
 void TfrmEdit::BuildMenus() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 #include "Engine/Stream/Callback.h"
@@ -143,6 +144,7 @@ private:
     QActionGroup* panGroup;
     QList<QMenu*> menus;
     QList<QAction*> actions;
+    std::map<MenuGroup, QList<QAction*>> groupActions;
     QScrollBar* scrollBar = nullptr;
     QToolButton* pbxPrevPage = nullptr;
     QToolButton* pbxNextPage = nullptr;
