@@ -244,6 +244,7 @@ TEST_F(EditorNavigationTest, SpacePlaysThroughTheTestSystemAndTheCursorPagesTheD
     EXPECT_EQ(Selection(e), (FrameRange{2000, 0}));
     EXPECT_FALSE(e->ActionByName("actTool_PlayStop")->isEnabled());
     EXPECT_TRUE(messages.shown.empty());
+    Control(e).GetAudio().SetPlayer(nullptr);  // the test's sound system goes first
 }
 
 TEST_F(EditorNavigationTest, AFailedPlaybackIsShownWithItsReason) {
@@ -257,6 +258,7 @@ TEST_F(EditorNavigationTest, AFailedPlaybackIsShownWithItsReason) {
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0].rfind("再生できませんでした。\n", 0), 0u) << Texts()[0];
     EXPECT_NE(Texts()[0].find("busy"), std::string::npos) << Texts()[0];
+    Control(e).GetAudio().SetPlayer(nullptr);
 }
 
 TEST_F(EditorNavigationTest, ANewDocumentShowsTheDisplayWidthAndHasNoUndo) {
