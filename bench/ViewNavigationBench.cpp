@@ -3,8 +3,10 @@
 // display widths, and zoom steps from the whole hour down to a few samples
 // and back. Each step is the display change and the whole repaint of a
 // 1920-pixel-wide panel, with the peak cache built. Goal: p95 16 ms.
-// usage: ViewNavigationBench [SOUND.wav]   (an hour made in memory without)
+// usage: ViewNavigationBench [SOUND.wav]   (an hour made in memory without);
+// under xvfb-run the repaint goes to the X server as on a desktop.
 #include <QApplication>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,25 +40,31 @@ void Report(const char* what, const std::vector<double>& times) {
                 *std::max_element(times.begin(), times.end()));
 }
 
-// One step: the display change and the repaint it causes.
+// One step: the display change and the repaint it causes, painted into
+// the window's backing store at once.
 double TimedStep(TWaveControl& control, const FrameRange& display) {
     const auto t = Clock::now();
     control.SetDisplay(display);
-    const QImage frame = control.GrabFrame();
-    const double ms = Ms(t);
-    if (frame.isNull()) {
-        std::fprintf(stderr, "no frame drawn\n");
-    }
-    return ms;
+    control.repaint();
+    return Ms(t);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On a display (xvfb-run) the repaint reaches the X server too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     TWaveControl control;
     control.resize(1920 + 43, 400);
+    control.show();
+    for (int i = 0; i < 100 && !(control.windowHandle() && control.windowHandle()->isExposed());
+         ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const auto made = Clock::now();
     if (argc > 1) {
         if (!control.OpenSound(argv[1], kFileTypeWave, SoundFormat(), true)) {
