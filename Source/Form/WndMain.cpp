@@ -89,8 +89,6 @@ QString HintWithShortcut(const QString& hint, const QKeySequence& shortcut) {
     return text + "(" + shortcut.toString(QKeySequence::NativeText) + ")";
 }
 
-namespace {}  // namespace
-
 bool IsMarkFileName(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toLower();
     for (const char* mark : kMarkExtensions) {
