@@ -42,16 +42,30 @@ void SystemDeviceCheck::Run(const TAppDefault& settings, MessageService& message
     }
 }
 
-std::string SystemDeviceNames::DefaultOutputName() {
-    const AudioOutDeviceList devices(system);
+// The default entry is always listed, even on a machine with no sound
+// device at all; it names a device only when it opens for one of the
+// common formats (or is too busy to be asked, so it exists).
+template <typename List>
+std::string PresentDefaultName(AudioSystem& system) {
+    const List devices(system);
     const auto* device = devices.At(-1);
-    return device ? device->GetName() : std::string();
+    if (device == nullptr) {
+        return {};
+    }
+    for (const SoundFormat& format : CommonFormats()) {
+        if (device->SupportsFormats(1, &format)) {
+            return device->GetName();
+        }
+    }
+    return {};
+}
+
+std::string SystemDeviceNames::DefaultOutputName() {
+    return PresentDefaultName<AudioOutDeviceList>(system);
 }
 
 std::string SystemDeviceNames::DefaultInputName() {
-    const AudioInDeviceList devices(system);
-    const auto* device = devices.At(-1);
-    return device ? device->GetName() : std::string();
+    return PresentDefaultName<AudioInDeviceList>(system);
 }
 
 FilePreview::~FilePreview() {

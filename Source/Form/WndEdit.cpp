@@ -11,14 +11,16 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Engine/File/RawFileStream.h"
 #include "Engine/File/SndFileType.h"
 #include "Form/DlgSoundFile.h"
+#include "Form/EditorHost.h"
 #include "Form/FrmSpeechRatio.h"
 #include "Form/Messages.h"
-#include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
@@ -64,9 +66,9 @@ QString FormatDescription(const SoundFormat& format) {
         .arg(channels);
 }
 
-TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget* parent)
+TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidget* parent)
     : QWidget(parent),
-      main(main_),
+      host(host_),
       messages(messages_),
       tag(tag_),
       waveControl(new TWaveControl),
@@ -74,7 +76,8 @@ TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget
       editor(&waveControl->GetEditor()) {
     setObjectName("TfrmEdit");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    editor->SetUndoEnabled(main.Settings().UndoEnabled);
+    const TAppDefault& settings = host.Settings();
+    editor->SetUndoEnabled(settings.UndoEnabled);
     body = new QLabel;
     body->setObjectName("pnlMain");
     body->setAlignment(Qt::AlignCenter);
@@ -85,71 +88,52 @@ TfrmEdit::TfrmEdit(TfrmMain& main_, MessageService& messages_, int tag_, QWidget
     waveControl->setMinimumSize(200, 80);
     waveControl->SetErrorReporter(
         [this](const std::string& text, int code) { messages.ShowError(text, code); });
-    waveControl->ApplyWaveViewSettings(main.Settings().WaveView);
-    waveControl->SetDefaultDisplaySize(main.Settings().DisplaySize);
-    waveControl->GetAudio().SetOutputDevice(main.Settings().Audio.WaveOutDevice);
+    waveControl->ApplyWaveViewSettings(settings.WaveView);
+    waveControl->SetDefaultDisplaySize(settings.DisplaySize);
+    waveControl->SetCursorMoveSize(settings.CursorMoveSize);
+    waveControl->GetAudio().SetOutputDevice(settings.Audio.WaveOutDevice);
+    auto* scrollPanel = new QWidget;
+    scrollPanel->setObjectName("pnlScrollBar");
+    BuildScrollBar(scrollPanel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(body);
     layout->addWidget(waveControl, 1);
+    layout->addWidget(scrollPanel);
 
-    actFile_CloseFile =
-        MakeAction("actFile_CloseFile", "波形ファイルを閉じる(&W)", Qt::CTRL | Qt::Key_W);
-    actFile_SaveFile =
-        MakeAction("actFile_SaveFile", "波形ファイルの上書き保存(&S)", Qt::CTRL | Qt::Key_S);
-    actFile_SaveAsFile = MakeAction("actFile_SaveAsFile", "波形ファイルを別名で保存(&A)...",
-                                    Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    actFile_NewMarkFile =
-        MakeAction("actFile_NewMarkFile", "新規マークファイル(&M)", Qt::ALT | Qt::Key_N);
-    actFile_OpenMarkFile =
-        MakeAction("actFile_OpenMarkFile", "マークファイルを開く(&K)...", Qt::ALT | Qt::Key_O);
-    actFile_SaveMarkFile =
-        MakeAction("actFile_SaveMarkFile", "マークファイルの上書き保存(&R)", Qt::ALT | Qt::Key_S);
-    actTool_PlaybackSelArea = MakeAction("actTool_PlaybackSelArea", "再生(&S)", Qt::Key_F5);
-    actTool_PlaybackAll = MakeAction("actTool_PlaybackAll", "全体再生(&A)", Qt::SHIFT | Qt::Key_F5);
-    actTool_PlayStop = MakeAction("actTool_PlayStop", "再生停止(&T)", Qt::Key_F8);
-    actTool_Record = MakeAction("actTool_Record", "録音(&R)...", {});
-    actView_ZoomIn = MakeAction("actView_ZoomIn", "拡大(&I)", Qt::ALT | Qt::Key_Z);
-    actView_ZoomOut = MakeAction("actView_ZoomOut", "縮小(&O)", Qt::ALT | Qt::SHIFT | Qt::Key_Z);
-    actAnalysis_NSpectrogram =
-        MakeAction("actAnalysis_NSpectrogram", "狭帯域スペクトログラム", Qt::Key_F11);
-    actAnalysis_WSpectrogram =
-        MakeAction("actAnalysis_WSpectrogram", "広帯域スペクトログラム", Qt::SHIFT | Qt::Key_F11);
-    act_PowerAnalyze = MakeAction("act_PowerAnalyze", "パワー分析", Qt::Key_F6);
-    actF0_Analyze = MakeAction("actF0_Analyze", "f0分析(&F)", Qt::Key_F12);
-    // F8 belongs to stopping playback while it runs; the formant command
-    // takes it over in the editor's own key handling, later.
-    actFormant_Analyze = MakeAction("actFormant_Analyze", "フォルマント分析", {});
-    act_FFTAnalyzer = MakeAction("act_FFTAnalyzer", "短時間スペクトル", Qt::Key_F7);
-    actView_PanLeft = MakeAction("actView_PanLeft", "左チャンネル(&1)", Qt::CTRL | Qt::Key_1);
-    actView_PanRight = MakeAction("actView_PanRight", "右チャンネル(&2)", Qt::CTRL | Qt::Key_2);
-    actView_PanCommon = MakeAction("actView_PanCommon", "両チャンネル(&3)", Qt::CTRL | Qt::Key_3);
-    actSpectroExpand = MakeAction("actSpectroExpand", "スペクトログラムの表示範囲を＋1000Hz", {});
-    actSpectroCut = MakeAction("actSpectroCut", "スペクトログラムの表示範囲を－1000Hz", {});
-    panGroup = new QActionGroup(this);
-    for (QAction* pan : {actView_PanLeft, actView_PanCommon, actView_PanRight}) {
-        pan->setCheckable(true);
-        panGroup->addAction(pan);
-    }
-    actView_PanCommon->setChecked(true);
-    connect(actFile_CloseFile, &QAction::triggered, this, [this] {
-        if (auto* window = main.SubWindowOf(this))
-            window->close();
-    });
-    connect(actTool_PlaybackSelArea, &QAction::triggered, this,
-            [this] { waveControl->PlaySelection(); });
-    connect(actTool_PlaybackAll, &QAction::triggered, this, [this] { waveControl->PlayAll(); });
-    connect(actTool_PlayStop, &QAction::triggered, this, [this] { waveControl->StopPlayback(); });
+    MakeActions();
+    BindHandlers();
     connect(waveControl, &TWaveControl::dataChanged, this, [this] {
         UpdateBody();
+        RefreshScrollBar();
         UpdateActions();
+        UpdateStatus();
+    });
+    connect(waveControl, &TWaveControl::displayChanged, this, [this] {
+        RefreshScrollBar();
+        UpdateStatus();
+    });
+    connect(waveControl, &TWaveControl::selectionChanged, this, [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+    connect(waveControl, &TWaveControl::dragModeChanged, this, [this] {
+        UpdateActions();
+        UpdateStatus();
     });
     connect(waveControl, &TWaveControl::playbackStarted, this, [this] { UpdateActions(); });
     connect(waveControl, &TWaveControl::playbackEnded, this, [this] { UpdateActions(); });
+    connect(waveControl, &TWaveControl::playbackFailed, this, &TfrmEdit::OnPlaybackFailed);
+    connect(waveControl, &TWaveControl::pointerFrameChanged, this, &TfrmEdit::ShowPointerFrame);
+    connect(waveControl, &TWaveControl::playSelectionRequested, this,
+            [this] { Play(PlayRange::Selection); });
+    connect(waveControl, &TWaveControl::playToggleRequested, this, &TfrmEdit::TogglePlayback);
     BuildMenus();
     UpdateActions();
     UpdateBody();
+    RefreshScrollBar();
+    waveControl->setFocus();
 }
 
 void TfrmEdit::SetSpeechRatioPosition(int position) {
@@ -163,16 +147,56 @@ TfrmEdit::~TfrmEdit() {
     wave->RemoveProgressObserver(progressObserver);
 }
 
-QAction* TfrmEdit::MakeAction(const char* name, const QString& caption,
-                              const QKeySequence& shortcut) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    // The shortcuts act in the active editor only.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    actions.append(action);
-    return action;
+void TfrmEdit::MakeActions() {
+    for (const EditorCommand& command : EditorCommands()) {
+        auto* action = new QAction(QString::fromUtf8(command.caption), this);
+        action->setObjectName(command.name);
+        action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+        // The shortcuts act in the active editor only.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setCheckable(command.checkable);
+        addAction(action);
+        actions.append(action);
+        // Each menu group in table order, with its separators made once.
+        QList<QAction*>& group = groupActions[command.group];
+        if (command.separatorBefore && !group.isEmpty()) {
+            auto* separator = new QAction(this);
+            separator->setSeparator(true);
+            group.append(separator);
+        }
+        group.append(action);
+    }
+    panGroup = new QActionGroup(this);
+    for (const char* name : {"actView_PanLeft", "actView_PanCommon", "actView_PanRight"})
+        panGroup->addAction(ActionByName(name));
+    ActionByName("actView_PanCommon")->setChecked(true);
+}
+
+void TfrmEdit::BindHandlers() {
+    const std::pair<const char*, void (TfrmEdit::*)()> handlers[] = {
+        {"actEdit_SelectAll", &TfrmEdit::SelectAll},
+        {"actView_SelectDisplayArea", &TfrmEdit::SelectDisplayArea},
+        {"actEdit_SelectSize", &TfrmEdit::SelectSizeDialog},
+        {"actView_ZoomIn", &TfrmEdit::ZoomIn},
+        {"actView_ZoomOut", &TfrmEdit::ZoomOut},
+        {"actView_DisplayAll", &TfrmEdit::DisplayAll},
+        {"actView_DisplaySize", &TfrmEdit::DisplaySizeDialog},
+        {"actTool_PlayStop", &TfrmEdit::StopPlayback},
+        {"actTool_ToTop", &TfrmEdit::JumpToStart},
+        {"actTool_ToEnd", &TfrmEdit::JumpToEnd},
+        {"actTool_NextZeroCross", &TfrmEdit::NextZeroCross},
+        {"actTool_PrevZeroCross", &TfrmEdit::PreviousZeroCross},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(ActionByName(name), &QAction::triggered, this, handler);
+    connect(ActionByName("actTool_PlaybackSelArea"), &QAction::triggered, this,
+            [this] { Play(PlayRange::Selection); });
+    connect(ActionByName("actTool_PlaybackAll"), &QAction::triggered, this,
+            [this] { Play(PlayRange::All); });
+    connect(ActionByName("actTool_PlaybackDispArea"), &QAction::triggered, this,
+            [this] { Play(PlayRange::Display); });
+    connect(ActionByName("actFile_CloseFile"), &QAction::triggered, this,
+            [this] { host.CloseEditor(this); });
 }
 
 QAction* TfrmEdit::ActionByName(const QString& name) const {
@@ -183,26 +207,30 @@ QAction* TfrmEdit::ActionByName(const QString& name) const {
     return nullptr;
 }
 
+QList<QAction*> TfrmEdit::ActionsOf(MenuGroup group) const {
+    const auto found = groupActions.find(group);
+    return found != groupActions.end() ? found->second : QList<QAction*>();
+}
+
 void TfrmEdit::BuildMenus() {
-    auto* view = new QMenu("表示(&V)", this);
-    view->addActions({actView_ZoomIn, actView_ZoomOut});
-    view->addSeparator();
-    view->addActions({actView_PanLeft, actView_PanRight, actView_PanCommon});
-    auto* analysis = new QMenu("分析(&A)", this);
-    analysis->addActions({actAnalysis_NSpectrogram, actAnalysis_WSpectrogram, act_PowerAnalyze,
-                          actF0_Analyze, actFormant_Analyze, act_FFTAnalyzer});
-    analysis->addSeparator();
-    analysis->addActions({actSpectroExpand, actSpectroCut});
-    menus = {view, analysis};
+    const std::pair<MenuGroup, const char*> groups[] = {
+        {MenuGroup::Edit, "編集(&E)"},
+        {MenuGroup::View, "表示(&V)"},
+        {MenuGroup::Analysis, "分析(&A)"},
+    };
+    for (const auto& [group, title] : groups) {
+        auto* menu = new QMenu(QString::fromUtf8(title), this);
+        menu->addActions(ActionsOf(group));
+        menus.append(menu);
+    }
 }
 
 QList<QAction*> TfrmEdit::FileMenuActions() const {
-    return {actFile_CloseFile,   actFile_SaveFile,     actFile_SaveAsFile,
-            actFile_NewMarkFile, actFile_OpenMarkFile, actFile_SaveMarkFile};
+    return ActionsOf(MenuGroup::File);
 }
 
 QList<QAction*> TfrmEdit::ToolMenuActions() const {
-    return {actTool_PlaybackSelArea, actTool_PlaybackAll, actTool_PlayStop, actTool_Record};
+    return ActionsOf(MenuGroup::Tool);
 }
 
 QString TfrmEdit::FilePath() const {
@@ -223,7 +251,7 @@ bool TfrmEdit::ImportDroppedMarks(const QString&) {
 
 void TfrmEdit::OnProgress(ProgressCallbackParams& params) {
     const int percent = params.total == 0 ? 0 : int(params.done * 100 / params.total);
-    if (!main.UpdateProgress("読み込み中", 0, percent, 100)) {
+    if (!host.UpdateProgress("読み込み中", 0, percent, 100)) {
         cancelled = true;
         wave->Cancel();
     }
@@ -243,7 +271,7 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
         opened = wave->OpenFile(path.toStdString(), typeCode, headerless, readOnly);
         QApplication::restoreOverrideCursor();
         wave->RemoveProgressObserver(progressObserver);
-        main.UpdateProgress({}, 0, 0, 0);
+        host.UpdateProgress({}, 0, 0, 0);
     }
     if (!opened) {
         if (!cancelled)
@@ -252,6 +280,10 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
         return false;
     }
     waveControl->ApplyDisplaySize();
+    zoomHistory = {};
+    if (host.Settings().DisplayAllOnFileOpen)
+        DisplayAll();
+    RefreshScrollBar();
     if (request != nullptr)
         companions = CompanionsOf(*request);
     UpdateCaption();
@@ -261,10 +293,11 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
 }
 
 bool TfrmEdit::NewEmptyDocument(int channels, uint32_t samplingRate) {
-    const auto noUndo = editor->SuspendUndo();
-    if (!wave->NewSound(WorkingFormat(uint16_t(channels == 2 ? 2 : 1), samplingRate)))
+    if (!waveControl->NewSound(WorkingFormat(uint16_t(channels == 2 ? 2 : 1), samplingRate)))
         return false;
     wave->SetModified(false);
+    zoomHistory = {};
+    RefreshScrollBar();
     UpdateCaption();
     UpdateBody();
     UpdateActions();
@@ -292,17 +325,31 @@ void TfrmEdit::UpdateBody() {
     setToolTip(FileFormatText());
 }
 
+EditorState TfrmEdit::ComputeState() const {
+    EditorState state;
+    const SoundFormat& format = wave->GetWorkingFormat();
+    state.loaded = format.GetSamplingRate() != 0;
+    state.readOnly = wave->IsReadOnly();
+    state.modified = wave->IsModified();
+    state.playing = waveControl->GetAudio().IsPlaying();
+    state.dragMode = waveControl->DragMode();
+    state.selection = wave->SelectionScope().GetLength() > 0;
+    state.stereo = format.GetChannels() == 2;
+    state.oneChannel = !state.stereo || wave->GetActiveChannel() != 0;
+    state.undoAvailable = editor->CanUndo();
+    return state;
+}
+
 void TfrmEdit::UpdateActions() {
-    // Closing and playing work in this window so far; the other commands
-    // come with their own work and stay disabled until then.
-    const bool sound = wave->FrameCount() > 0;
-    const bool playing = waveControl->GetAudio().IsPlaying();
-    for (QAction* action : actions)
-        action->setEnabled(action == actFile_CloseFile);
-    actTool_PlaybackSelArea->setEnabled(sound && !playing);
-    actTool_PlaybackAll->setEnabled(sound && !playing);
-    actTool_PlayStop->setEnabled(playing);
-    actView_PanCommon->setChecked(true);
+    const EditorState state = ComputeState();
+    for (const EditorCommand& command : EditorCommands()) {
+        if (QAction* action = ActionByName(command.name))
+            action->setEnabled(command.enabled(state));
+    }
+    if (pbxPrevPage != nullptr) {
+        pbxPrevPage->setEnabled(state.loaded);
+        pbxNextPage->setEnabled(state.loaded);
+    }
 }
 
 bool TfrmEdit::Save() {
@@ -316,7 +363,7 @@ bool TfrmEdit::Save() {
         messages.ShowError("ファイルの保存に失敗しました。", wave->GetErrorCode());
         return false;
     }
-    main.AddRecentFile(FilePath(), wave->GetFileFormat());
+    host.AddRecentFile(FilePath(), wave->GetFileFormat());
     return true;
 }
 
@@ -337,16 +384,17 @@ bool TfrmEdit::SaveAs() {
         return false;
     }
     if (dialog.GetChoice() >= 0)
-        main.Settings().SoundInfo.DataFormat = dialog.GetChoice();
+        host.Settings().SoundInfo.DataFormat = dialog.GetChoice();
     wave->SetReadOnly(!QFileInfo(name).isWritable());
     wave->SetModified(false);
     UpdateCaption();
-    main.AddRecentFile(name, target);
-    main.RenameTab(this);
+    host.AddRecentFile(name, target);
+    host.RenameTab(this);
     return true;
 }
 
 bool TfrmEdit::QueryClose() {
+    StopPlayback();
     if (markSetModified) {
         switch (messages.AskYesNoCancel(Msg::k1002)) {
             case MessageService::Answer::Cancel:

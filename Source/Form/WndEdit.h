@@ -2,19 +2,24 @@
 
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 #include "Engine/Stream/Callback.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveEditor.h"
+#include "Form/EditorCommands.h"
 #include "Platform/Desktop/PluginHost.h"
+#include "View/ViewNavigator.h"
 
 class MessageService;
 class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
-class TfrmMain;
+class QScrollBar;
+class QToolButton;
+class EditorHost;
 class TWaveControl;
 
 // The editor window of one sound document. It holds the document and its
@@ -25,7 +30,7 @@ class TWaveControl;
 class TfrmEdit : public QWidget {
     Q_OBJECT
 public:
-    TfrmEdit(TfrmMain& main, MessageService& messages, int tag, QWidget* parent = nullptr);
+    TfrmEdit(EditorHost& host, MessageService& messages, int tag, QWidget* parent = nullptr);
     ~TfrmEdit() override;
 
     int Tag() const { return tag; }
@@ -62,38 +67,23 @@ public:
     bool QueryClose();
 
     // Commands the main window binds to its toolbar and merges into its
-    // menus.
-    QAction* actFile_CloseFile;
-    QAction* actFile_SaveFile;
-    QAction* actFile_SaveAsFile;
-    QAction* actFile_NewMarkFile;
-    QAction* actFile_OpenMarkFile;
-    QAction* actFile_SaveMarkFile;
-    QAction* actTool_PlaybackSelArea;
-    QAction* actTool_PlaybackAll;
-    QAction* actTool_PlayStop;
-    QAction* actTool_Record;
-    QAction* actView_ZoomIn;
-    QAction* actView_ZoomOut;
-    QAction* actAnalysis_NSpectrogram;
-    QAction* actAnalysis_WSpectrogram;
-    QAction* act_PowerAnalyze;
-    QAction* actF0_Analyze;
-    QAction* actFormant_Analyze;
-    QAction* act_FFTAnalyzer;
-    QAction* actView_PanLeft;
-    QAction* actView_PanCommon;
-    QAction* actView_PanRight;
-    QAction* actSpectroExpand;
-    QAction* actSpectroCut;
-
+    // menus, made from the editor's command table.
     QList<QAction*> FileMenuActions() const;
     QList<QAction*> ToolMenuActions() const;
     // The editor's own menus, merged between File and Tool.
     QList<QMenu*> Menus() const { return menus; }
-    // The action of a toolbar command by its name ("actFile_SaveFile"), or
-    // null.
+    // The action of a command by its name ("actFile_SaveFile"), or null.
     QAction* ActionByName(const QString& name) const;
+
+    // The one state every enable rule reads, computed afresh.
+    EditorState ComputeState() const;
+    // Enables every command by its rule.
+    void UpdateActions();
+    // Puts the sampling rate, selection and display start in the main
+    // window's status bar when this editor is the active one.
+    void UpdateStatus();
+    const FrameRange& ZoomHistory() const { return zoomHistory; }
+    QScrollBar* ScrollBar() const { return scrollBar; }
 
 signals:
     // The window agreed to close; it goes once the event loop runs.
@@ -103,16 +93,43 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut);
+    void MakeActions();
+    void BindHandlers();
     void BuildMenus();
+    QList<QAction*> ActionsOf(MenuGroup group) const;
     void UpdateCaption();
     void UpdateBody();
-    void UpdateActions();
     bool Save();
     bool SaveAs();
     void OnProgress(ProgressCallbackParams& params);
 
-    TfrmMain& main;
+    // Navigation and playback (WndEditView.cpp).
+    void BuildScrollBar(QWidget* panel);
+    void RefreshScrollBar();
+    void OnScrollValue(int value);
+    void ZoomIn();
+    void ZoomOut();
+    void DisplayAll();
+    void DisplaySizeDialog();
+    void SelectSizeDialog();
+    void SelectAll();
+    void SelectDisplayArea();
+    void JumpToStart();
+    void JumpToEnd();
+    void NextZeroCross();
+    void PreviousZeroCross();
+    void MoveToZeroCross(int direction);
+    void PreviousPage();
+    void NextPage();
+    enum class PlayRange { Selection, All, Display };
+    void Play(PlayRange range);
+    void TogglePlayback();
+    void StopPlayback();
+    void OnPlaybackFailed(const QString& reason);
+    void ShowPointerFrame(quint32 frame);
+    double Seconds(uint32_t frames) const;
+
+    EditorHost& host;
     MessageService& messages;
     int tag;
     // The waveform view owns the document and its editing front end.
@@ -127,6 +144,14 @@ private:
     QActionGroup* panGroup;
     QList<QMenu*> menus;
     QList<QAction*> actions;
+    std::map<MenuGroup, QList<QAction*>> groupActions;
+    QScrollBar* scrollBar = nullptr;
+    QToolButton* pbxPrevPage = nullptr;
+    QToolButton* pbxNextPage = nullptr;
+    ScrollBarModel scrollModel;
+    bool settingScrollBar = false;
+    // The display to return to on zoom-out; empty for none.
+    FrameRange zoomHistory;
     CallbackMethod<TfrmEdit, ProgressCallbackParams> progressObserver{this, &TfrmEdit::OnProgress};
 };
 

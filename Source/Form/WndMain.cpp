@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -39,6 +40,7 @@
 #include "Form/DlgFiletype.h"
 #include "Form/DlgNewFile.h"
 #include "Form/DlgSoundFile.h"
+#include "Form/EditorCommands.h"
 #include "Form/FrmSpeechRatio.h"
 #include "Form/HelpFiles.h"
 #include "Form/Messages.h"
@@ -76,6 +78,17 @@ QString HintText(const QString& hint) {
 
 }  // namespace
 
+QString HintWithShortcut(const QString& hint, const QKeySequence& shortcut) {
+    QString text = HintText(hint);
+    if (shortcut.isEmpty())
+        return text;
+    // A key written into the hint gives way to the command's real one, so
+    // the hint never names a key that does something else.
+    static const QRegularExpression writtenKey(R"(\((F\d+|(Ctrl|Alt|Shift)\+[^()]*)\)$)");
+    text.remove(writtenKey);
+    return text + "(" + shortcut.toString(QKeySequence::NativeText) + ")";
+}
+
 bool IsMarkFileName(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toLower();
     for (const char* mark : kMarkExtensions) {
@@ -107,6 +120,9 @@ struct TfrmMain::ToolbarButton {
 TfrmMain::TfrmMain(MessageService& messages_, MainWindowOptions options_)
     : messages(messages_), options(std::move(options_)), busyFilter(new BusyInputFilter) {
     setObjectName("TfrmMain");
+    // The application's title, which message boxes and untitled windows
+    // show, is the product's name, not the program file's.
+    QGuiApplication::setApplicationDisplayName(Msg::kAppTitle);
     setWindowTitle(Msg::kAppTitle);
     setAcceptDrops(true);
     setWindowIcon(AppIcons::Get(AppIcons::Id::Document));
@@ -332,7 +348,13 @@ void TfrmMain::CreateToolbar() {
             });
             buttons.push_back(std::move(button));
         }
-        action->setToolTip(HintText(row.hint));
+        // Hints show the shortcut keys of their commands.
+        const EditorCommand* command =
+            row.editorAction != nullptr ? FindEditorCommand(row.editorAction) : nullptr;
+        const QKeySequence key = command != nullptr
+                                     ? QKeySequence(QString::fromLatin1(command->shortcut))
+                                     : action->shortcut();
+        action->setToolTip(HintWithShortcut(row.hint, key));
         tbrBasic->addAction(action);
         if (QWidget* widget = tbrBasic->widgetForAction(action))
             widget->setObjectName(row.button);
@@ -480,6 +502,15 @@ void TfrmMain::ActivateEditor(TfrmEdit* editor) {
     }
 }
 
+bool TfrmMain::IsActiveEditor(const TfrmEdit* editor) const {
+    return editor != nullptr && ActiveEditor() == editor;
+}
+
+void TfrmMain::CloseEditor(TfrmEdit* editor) {
+    if (QMdiSubWindow* window = SubWindowOf(editor))
+        window->close();
+}
+
 TfrmEdit* TfrmMain::EditorOfTab(int index) const {
     return index >= 0 && index < tabEditors.size() ? tabEditors[index] : nullptr;
 }
@@ -534,6 +565,16 @@ void TfrmMain::RemoveTab(TfrmEdit* editor) {
         if (tabControl->count() > 0)
             tabControl->setCurrentIndex(index == 0 ? 0 : index - 1);
     }
+    // The editor the tab bar now names comes to the front; the window area
+    // would otherwise pick one of its own once the closed window is gone.
+    if (TfrmEdit* shown = EditorOfTab(tabControl->currentIndex())) {
+        ActivateEditor(shown);
+        QTimer::singleShot(0, this, [this, shown = QPointer<TfrmEdit>(shown)] {
+            if (shown && !closing && tabEditors.contains(shown.data()) &&
+                EditorOfTab(tabControl->currentIndex()) == shown.data())
+                ActivateEditor(shown.data());
+        });
+    }
     if (tabControl->count() == 0) {
         tabControl->hide();
         SetSpeechRatio(100);
@@ -583,8 +624,7 @@ void TfrmMain::OnEditorActivated(QMdiSubWindow* window) {
     // Showing the editor's rate must not report a change back.
     speechRatio->SetPosition(editor->GetSpeechRatioPosition());
     speechRatio->EnableSpeechRatio(true);
-    const SoundFormat& format = editor->GetWave().GetFileFormat();
-    SetSamplingRateText(int(format.GetSamplingRate()));
+    editor->UpdateStatus();
 }
 
 void TfrmMain::BindToolbar(TfrmEdit* editor) {

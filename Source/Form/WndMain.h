@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Engine/Stream/SoundFormat.h"
+#include "Form/EditorHost.h"
 
 class MessageService;
 class Plugin;
 class QAction;
 class QActionGroup;
 class QDialog;
+class QKeySequence;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -45,6 +47,10 @@ struct DropPlan {
     QString markFile;
     bool readOnly = false;
 };
+// A toolbar hint with the shortcut of its command, "拡大表示(Alt+Z)"; a key
+// already written in the hint is replaced by the real one.
+QString HintWithShortcut(const QString& hint, const QKeySequence& shortcut);
+
 // Mark and label files are recognised by extension, case-insensitively;
 // only a single one dropped on an open editor goes to that editor.
 bool IsMarkFileName(const QString& path);
@@ -55,13 +61,13 @@ DropPlan PlanDrop(const QStringList& names, bool editorOpen, bool ctrlDown);
 // bar of the open documents, the recent files, the status bar with the
 // progress display, and the speech-rate window. It owns the settings
 // object (loaded when it is built, written when it goes) and the plugins.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public EditorHost {
     Q_OBJECT
 public:
     TfrmMain(MessageService& messages, MainWindowOptions options);
     ~TfrmMain() override;
 
-    TAppDefault& Settings() { return *appSettings; }
+    TAppDefault& Settings() override { return *appSettings; }
     MessageService& Messages() { return messages; }
     Plugin& Plugins() { return *plugins; }
 
@@ -69,21 +75,21 @@ public:
     bool OpenWaveFile(const QString& path, const QString& formatText, bool readOnly);
     bool OpenDocument(const QString& path, int typeCode, bool readOnly, int channels,
                       int dataFormat, uint32_t samplingRate);
-    void AddRecentFile(const QString& path, const SoundFormat& format);
+    void AddRecentFile(const QString& path, const SoundFormat& format) override;
     void AddTab(TfrmEdit* editor);
     void RemoveTab(TfrmEdit* editor);
-    void RenameTab(TfrmEdit* editor);
-    void SetStartPosText(double seconds);
-    void SetSelSizeText(double seconds);
-    void SetOffsetText(double seconds);
-    void SetSamplingRateText(int hz);
+    void RenameTab(TfrmEdit* editor) override;
+    void SetStartPosText(double seconds) override;
+    void SetSelSizeText(double seconds) override;
+    void SetOffsetText(double seconds) override;
+    void SetSamplingRateText(int hz) override;
     void ShowProgressBar(bool show);
     void ShowCancelHint(bool show);
     // Shows progress (min < max, or a negative bound) and returns false
     // when the user pressed Esc since the display appeared; hides it and
     // returns true when 0 <= max <= min. While it shows, other input is
     // held back.
-    bool UpdateProgress(const QString& text, int min, int position, int max);
+    bool UpdateProgress(const QString& text, int min, int position, int max) override;
     bool IsBusy() const { return progressShown; }
     bool GetBasicToolbarVisible() const;
     void SetBasicToolbarVisible(bool visible);
@@ -91,6 +97,12 @@ public:
     void SetMarkToolbarVisible(bool visible);
     void SetSpeechRatio(double percent);
     void EnableSpeechRatio(bool enabled);
+
+    // Runs a dialog of an editor as the main window runs its own, so tests
+    // answer both the same way.
+    int ExecDialog(QDialog& dialog) override { return RunDialog(dialog); }
+    bool IsActiveEditor(const TfrmEdit* editor) const override;
+    void CloseEditor(TfrmEdit* editor) override;
 
     // --- Commands ---
     bool NewFile();

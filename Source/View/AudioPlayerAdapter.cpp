@@ -5,14 +5,20 @@
 bool AudioPlayerAdapter::Start(std::unique_ptr<SoundStream> stream, const std::string& deviceName,
                                double speedRatio) {
     Stop();
+    lastError.clear();
     const std::string name = deviceName.empty() ? std::string(kDefaultAudioDevice) : deviceName;
-    AudioOutDeviceList devices;
+    AudioOutDeviceList devices(*system);
     const AudioOutDevice* listed = devices.FindByName(name);
-    const AudioOutDevice device = listed ? *listed : AudioOutDevice(SystemAudio(), 0, name);
+    // A device no longer listed gives way to the system's default one.
+    const AudioOutDevice device =
+        listed ? *listed : AudioOutDevice(*system, -1, kDefaultAudioDevice);
     player = std::make_unique<AudioPlayer>(device);
     // The player copies the stream, so the caller's stream may go at once.
     if (!stream || !player->SetSound(*stream) || !player->SetRate(speedRatio) || !player->Play()) {
         lastError = player->LastError();
+        if (lastError.empty()) {
+            lastError = "the device " + name + " did not start";
+        }
         player.reset();
         return false;
     }

@@ -37,9 +37,13 @@ bool TWaveAudio::PlayAll() {
     if (wave == nullptr) {
         return false;
     }
-    Stop();
+    // The selection is saved (to be put back at the end) before it is
+    // cleared.
+    if (!Play(Scope(0, wave->FrameCount()))) {
+        return false;
+    }
     wave->SelectionScope().Assign(Scope(0, 0));
-    return Play(Scope(0, wave->FrameCount()));
+    return true;
 }
 
 bool TWaveAudio::PlaySelection() {
@@ -64,6 +68,7 @@ bool TWaveAudio::PlayDisplay() {
 
 bool TWaveAudio::Play(const Scope& range) {
     Stop();
+    failed = false;
     if (wave == nullptr || player == nullptr) {
         return false;
     }
@@ -84,13 +89,18 @@ bool TWaveAudio::Play(const Scope& range) {
     startFrame = start;
     rangeLength = length;
     lastPosition = start;
-    return player->Start(std::move(stream), deviceName, speedRatio);
+    failed = !player->Start(std::move(stream), deviceName, speedRatio);
+    return !failed;
 }
 
 void TWaveAudio::Stop() {
     if (player != nullptr) {
         player->Stop();
     }
+}
+
+std::string TWaveAudio::LastError() const {
+    return failed && player != nullptr ? player->LastError() : std::string();
 }
 
 bool TWaveAudio::IsPlaying() const {

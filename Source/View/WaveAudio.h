@@ -28,7 +28,7 @@ public:
     double GetSpeedRatio() const { return speedRatio; }
 
     // Each stops a running playback first and saves the display range and
-    // the selection. Playing the whole sound also clears the selection; an
+    // the selection. Playing the whole sound then clears the selection; an
     // empty selection plays from the cursor to the end.
     bool PlayAll();
     bool PlaySelection();
@@ -36,6 +36,9 @@ public:
     bool Play(const Scope& range);
     void Stop();
     bool IsPlaying() const;
+    // Why the last start failed; empty when it did not or there was
+    // nothing to play.
+    std::string LastError() const;
 
     uint32_t StartFrame() const { return startFrame; }
     // The frame being heard: the start frame plus the frames played, at most
@@ -54,6 +57,7 @@ private:
     uint32_t startFrame = 0;
     uint32_t rangeLength = 0;
     mutable uint32_t lastPosition = 0;
+    bool failed = false;
     Scope savedDisplay;
     Scope savedSelection;
 };

@@ -20,8 +20,9 @@
 namespace {
 
 constexpr int kPlayCursorIntervalMs = 20;
-constexpr int kClickPixels = 3;
-constexpr int kClickMs = 500;
+// Edge scrolling moves 0.02 or 0.05 s a tick: at 50 ms a tick that is
+// 0.4 or 1 second of sound per second.
+constexpr int kScrollIntervalMs = 50;
 
 }  // namespace
 
@@ -56,10 +57,14 @@ TWaveControl::TWaveControl(QWidget* parent)
         });
     playCursorTimer.setInterval(kPlayCursorIntervalMs);
     connect(&playCursorTimer, &QTimer::timeout, this, &TWaveControl::UpdatePlayCursor);
+    scrollTimer.setInterval(kScrollIntervalMs);
+    connect(&scrollTimer, &QTimer::timeout, this, &TWaveControl::EdgeScrollTick);
+    setMouseTracking(true);
 }
 
 TWaveControl::~TWaveControl() {
     playCursorTimer.stop();
+    scrollTimer.stop();
     wave->RemoveObserver(
         CallbackMethod<TWaveControl, WaveEventType>(this, &TWaveControl::OnWaveEvent));
     editor.reset();
@@ -130,10 +135,16 @@ bool TWaveControl::SaveSound(const std::string& fileName, int fileType, const So
 }
 
 bool TWaveControl::NewSound(const SoundFormat& format) {
-    if (!wave->NewSound(format)) {
-        return false;
+    {
+        // A new document has nothing to go back to.
+        auto suspension = editor->SuspendUndo();
+        if (!wave->NewSound(format)) {
+            return false;
+        }
     }
     wave->GetData().SetFormats(format);
+    wave->SelectionScope().Assign(Scope(0, 0));
+    wave->DisplayScope().Assign(Scope(0, wave->DisplayScope().GetLength()));
     ApplyDisplaySize();
     return true;
 }
@@ -154,8 +165,10 @@ bool TWaveControl::ReplaceSelectionWithRaw(const std::string& fileName) {
     if (wave->IsReadOnly() || !wave->GetData().IsEditable()) {
         return false;
     }
-    const int channel = wave->GetActiveChannel();
-    RawFileStream raw(fileName, wave->ChannelFormat(channel), SoundFileStream::kRead);
+    // The recording holds every channel in the working format, whichever
+    // channel is being worked on; it replaces the selection in all of them.
+    const int channel = 0;
+    RawFileStream raw(fileName, wave->GetWorkingFormat(), SoundFileStream::kRead);
     if (!raw.IsOpen()) {
         return false;
     }
@@ -358,21 +371,28 @@ void TWaveControl::SetRulerHeight(int pixels) {
 }
 
 bool TWaveControl::PlaySelection() {
-    const bool started = audio->PlaySelection();
-    StartPlayCursor(started);
-    return started;
+    return Finish(audio->PlaySelection());
 }
 
 bool TWaveControl::PlayAll() {
-    const bool started = audio->PlayAll();
-    StartPlayCursor(started);
-    return started;
+    return Finish(audio->PlayAll());
 }
 
 bool TWaveControl::PlayDisplay() {
-    const bool started = audio->PlayDisplay();
-    StartPlayCursor(started);
-    return started;
+    return Finish(audio->PlayDisplay());
+}
+
+bool TWaveControl::Finish(bool started) {
+    if (!started) {
+        // Nothing to play is no failure; a player that refused is.
+        const std::string reason = audio->LastError();
+        if (!reason.empty()) {
+            emit playbackFailed(QString::fromStdString(reason));
+        }
+        return false;
+    }
+    StartPlayCursor(true);
+    return true;
 }
 
 void TWaveControl::StopPlayback() {
@@ -395,6 +415,11 @@ void TWaveControl::UpdatePlayCursor() {
         playCursorTimer.stop();
         playCursorX = -1;
         if (wasShown) {
+            if (putBackOnPlayEnd) {
+                SetDisplay({audio->SavedDisplay().GetStart(), audio->SavedDisplay().GetLength()});
+                SetSelection(
+                    {audio->SavedSelection().GetStart(), audio->SavedSelection().GetLength()});
+            }
             update();
             emit playbackEnded();
         }
@@ -489,55 +514,216 @@ void TWaveControl::resizeEvent(QResizeEvent* event) {
 
 uint32_t TWaveControl::FrameAt(int x) const {
     const QRect band = PageLayout().band;
-    const int pixel = std::clamp(x - band.left(), 0, std::max(band.width(), 0));
-    const uint64_t frameIndex =
-        uint64_t{wave->DisplayScope().GetStart()} + FrameFromPixel(pixel, band.width());
-    return static_cast<uint32_t>(std::min<uint64_t>(frameIndex, wave->FrameCount()));
+    const Scope& display = wave->DisplayScope();
+    const uint32_t frameIndex = ViewNavigator::FrameAtPixel(
+        {display.GetStart(), display.GetLength()}, x - band.left(), band.width());
+    return std::min(frameIndex, wave->FrameCount());
+}
+
+WaveformInput::Pointer TWaveControl::PointerOf(const QMouseEvent& event) const {
+    const QPoint at = event.position().toPoint();
+    WaveformInput::Pointer pointer;
+    pointer.frame = FrameAt(at.x());
+    pointer.x = at.x();
+    pointer.y = at.y();
+    pointer.timeMs = static_cast<int64_t>(event.timestamp());
+    pointer.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    pointer.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+    return pointer;
+}
+
+void TWaveControl::ApplyOutcome(const WaveformInput::Outcome& outcome) {
+    switch (outcome.action) {
+        case WaveformInput::Action::Select:
+            SetSelection(outcome.selection);
+            break;
+        case WaveformInput::Action::PlaySelection:
+            emit playSelectionRequested();
+            break;
+        case WaveformInput::Action::None:
+            break;
+    }
+}
+
+void TWaveControl::EndDrag() {
+    scrollTimer.stop();
+    emit dragModeChanged(DragMode());
 }
 
 void TWaveControl::mousePressEvent(QMouseEvent* event) {
-    if (!mouseSelection || event->button() != Qt::LeftButton) {
+    if (!mouseSelection || event->button() != Qt::LeftButton || wave->FrameCount() == 0) {
         QWidget::mousePressEvent(event);
         return;
     }
-    const uint32_t pressed = FrameAt(event->position().toPoint().x());
+    setFocus(Qt::MouseFocusReason);
     const Scope& selection = wave->SelectionScope();
-    if (event->modifiers() & Qt::ShiftModifier) {
-        // Extends from the end of the selection away from the pointer.
-        const uint64_t end = selection.GetEnd();
-        anchorFrame = pressed < selection.GetStart() + selection.GetLength() / 2
-                          ? static_cast<uint32_t>(end)
-                          : selection.GetStart();
-    } else {
-        anchorFrame = pressed;
+    const WaveformInput::Pointer pointer = PointerOf(*event);
+    lastPointerX = pointer.x;
+    ApplyOutcome(input.Press(pointer, {selection.GetStart(), selection.GetLength()}));
+    if (input.Dragging()) {
+        emit dragModeChanged(DragMode());
     }
-    dragging = true;
-    pressPoint = event->position().toPoint();
-    pressTime.start();
-    const uint32_t low = std::min(anchorFrame, pressed);
-    wave->SelectionScope().Assign(Scope(low, std::max(anchorFrame, pressed) - low));
 }
 
 void TWaveControl::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging) {
+    const WaveformInput::Pointer pointer = PointerOf(*event);
+    lastPointerX = pointer.x;
+    if (!input.Dragging()) {
+        emit pointerFrameChanged(pointer.frame);
         QWidget::mouseMoveEvent(event);
         return;
     }
-    const uint32_t at = FrameAt(event->position().toPoint().x());
-    const uint32_t low = std::min(anchorFrame, at);
-    wave->SelectionScope().Assign(Scope(low, std::max(anchorFrame, at) - low));
+    ApplyOutcome(input.Move(pointer));
+    // After the selection's own status, so the pointer's frame shows.
+    emit pointerFrameChanged(pointer.frame);
+    const QRect band = PageLayout().band;
+    const bool outside = pointer.x < band.left() || pointer.x > band.right();
+    if (outside && !scrollTimer.isActive()) {
+        scrollTimer.start();
+    } else if (!outside) {
+        scrollTimer.stop();
+    }
 }
 
 void TWaveControl::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragging) {
+    if (!input.Dragging() || event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    dragging = false;
-    const QPoint moved = event->position().toPoint() - pressPoint;
-    if (!(event->modifiers() & Qt::ShiftModifier) && std::abs(moved.x()) < kClickPixels &&
-        std::abs(moved.y()) < kClickPixels && pressTime.elapsed() < kClickMs) {
-        // A click: the selection collapses to the pressed frame.
-        wave->SelectionScope().Assign(Scope(FrameAt(pressPoint.x()), 0));
+    ApplyOutcome(input.Release(PointerOf(*event)));
+    EndDrag();
+}
+
+void TWaveControl::focusOutEvent(QFocusEvent* event) {
+    // A drag ends with the focus; the selection stays as it was drawn.
+    if (input.Dragging()) {
+        input.Cancel();
+        EndDrag();
     }
+    QWidget::focusOutEvent(event);
+}
+
+void TWaveControl::EdgeScrollTick() {
+    const QRect band = PageLayout().band;
+    const double seconds =
+        WaveformInput::EdgeScrollSeconds(lastPointerX, band.left(), band.left() + band.width());
+    if (!input.Dragging() || seconds == 0.0) {
+        scrollTimer.stop();
+        return;
+    }
+    const NavigationState state = Navigation();
+    const uint32_t step = std::max<uint32_t>(SecondsToFrames(std::fabs(seconds)), 1);
+    const uint32_t maxStart = ViewNavigator::ScrollBarFor(state).maxStart;
+    const uint64_t start = state.display.start;
+    // Never back past the start when scrolling forward from beyond the
+    // scroll range.
+    const uint64_t moved = seconds < 0
+                               ? (start > step ? start - step : 0)
+                               : std::max(start, std::min<uint64_t>(start + step, maxStart));
+    SetDisplayStart(static_cast<uint32_t>(moved));
+    // The selection follows to the frame now under the pointer.
+    WaveformInput::Pointer pointer;
+    pointer.frame = FrameAt(lastPointerX);
+    pointer.x = lastPointerX;
+    ApplyOutcome(input.Move(pointer));
+}
+
+bool TWaveControl::MoveCursorByArrow(ViewNavigator::ArrowDirection direction,
+                                     Qt::KeyboardModifiers mods) {
+    const NavigationState state = Navigation();
+    const bool extend = mods.testFlag(Qt::ShiftModifier);
+    if (extend && state.frames == 0) {
+        return true;
+    }
+    FrameRange selection;
+    uint32_t moving = 0;
+    if (mods.testFlag(Qt::ControlModifier) && !extend) {
+        // To the previous or next mark; with no marks, to the sound's ends.
+        moving = direction == ViewNavigator::ArrowDirection::Left ? 0 : state.frames;
+        selection = {moving, 0};
+        input.SetAnchor(moving);
+    } else {
+        const uint32_t step = ViewNavigator::ArrowStepFrames(
+            cursorMoveMs, wave->GetWorkingFormat().GetSamplingRate());
+        const ViewNavigator::ArrowStep result =
+            ViewNavigator::ArrowMove(state, direction, step, extend, input.Anchor());
+        selection = result.selection;
+        moving = result.moving;
+        input.SetAnchor(result.anchor);
+    }
+    SetSelection(selection);
+    NavigationState moved = state;
+    moved.selection = selection;
+    SetDisplayStart(ViewNavigator::ScrollToward(moved, moving, SecondsToFrames(0.02)));
+    return true;
+}
+
+void TWaveControl::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    switch (event->key()) {
+        case Qt::Key_Left:
+            MoveCursorByArrow(ViewNavigator::ArrowDirection::Left, mods);
+            return;
+        case Qt::Key_Right:
+            MoveCursorByArrow(ViewNavigator::ArrowDirection::Right, mods);
+            return;
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat()) {
+                emit playToggleRequested();
+            }
+            return;
+        case Qt::Key_Control:
+            if (input.Dragging()) {
+                // Ctrl changes where the pointer lands (snapping to marks).
+                WaveformInput::Pointer pointer;
+                pointer.frame = FrameAt(lastPointerX);
+                pointer.x = lastPointerX;
+                ApplyOutcome(input.Move(pointer));
+            }
+            break;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TWaveControl::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Control && input.Dragging()) {
+        WaveformInput::Pointer pointer;
+        pointer.frame = FrameAt(lastPointerX);
+        pointer.x = lastPointerX;
+        ApplyOutcome(input.Move(pointer));
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+NavigationState TWaveControl::Navigation() const {
+    const Scope& display = wave->DisplayScope();
+    const Scope& selection = wave->SelectionScope();
+    return {{display.GetStart(), display.GetLength()},
+            {selection.GetStart(), selection.GetLength()},
+            wave->FrameCount()};
+}
+
+void TWaveControl::SetDisplay(const FrameRange& range) {
+    const Scope& display = wave->DisplayScope();
+    if (display.GetStart() != range.start || display.GetLength() != range.length) {
+        wave->DisplayScope().Assign(Scope(range.start, range.length));
+    }
+}
+
+void TWaveControl::SetDisplayStart(uint32_t start) {
+    SetDisplay({start, wave->DisplayScope().GetLength()});
+}
+
+void TWaveControl::SetSelection(const FrameRange& range) {
+    const Scope& selection = wave->SelectionScope();
+    if (selection.GetStart() != range.start || selection.GetLength() != range.length) {
+        wave->SelectionScope().Assign(Scope(range.start, range.length));
+    }
+}
+
+void TWaveControl::ApplyNavigation(const NavigationState& state) {
+    SetDisplay(state.display);
+    SetSelection(state.selection);
 }

@@ -13,10 +13,12 @@
 #include "Engine/Stream/SoundFormat.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveEditor.h"
+#include "View/ViewNavigator.h"
 #include "View/ViewPaint.h"
 #include "View/WaveAudio.h"
 #include "View/WaveDrawer.h"
 #include "View/WavePage.h"
+#include "View/WaveformInput.h"
 
 class TWaveViewDefault;
 
@@ -43,6 +45,8 @@ public:
     bool OpenSound(const std::string& fileName, int fileType, const SoundFormat& hint,
                    bool readOnly);
     bool SaveSound(const std::string& fileName, int fileType, const SoundFormat& target);
+    // Replaces the sound by an empty one of this format, with no undo
+    // snapshot, and shows the default display width.
     bool NewSound(const SoundFormat& format);
     // Writes the selection of the active channel into a new file.
     bool ExportSelection(const std::string& fileName, int fileType, const SoundFormat& target);
@@ -81,6 +85,28 @@ public:
     void SetErrorReporter(ErrorReporter reporter) { errorReporter = std::move(reporter); }
     // Off when the editor window handles the pointer itself.
     void SetMouseSelection(bool enabled) { mouseSelection = enabled; }
+    // Milliseconds an arrow key moves the cursor (`CursorMoveSize`).
+    void SetCursorMoveSize(int32_t ms) { cursorMoveMs = ms; }
+    // After playback the display and the selection return to what they
+    // were when it started (`PutBackDispOnPlayEnd`).
+    void SetPutBackOnPlayEnd(bool putBack) { putBackOnPlayEnd = putBack; }
+    bool GetPutBackOnPlayEnd() const { return putBackOnPlayEnd; }
+
+    // The display range, selection and frame count as the navigation
+    // arithmetic takes them, and the way back: each scope that changed is
+    // set in one event.
+    NavigationState Navigation() const;
+    void ApplyNavigation(const NavigationState& state);
+    void SetDisplayStart(uint32_t start);
+    void SetDisplay(const FrameRange& display);
+    void SetSelection(const FrameRange& selection);
+    // 1 while the pointer selects, 0 otherwise (2, moving a mark, comes
+    // with the marks).
+    int DragMode() const { return static_cast<int>(input.Mode()); }
+    // One tick of the edge-scroll timer (the timer calls it).
+    void EdgeScrollTick();
+    bool EdgeScrolling() const { return scrollTimer.isActive(); }
+    void SetScrollInterval(int ms) { scrollTimer.setInterval(ms); }
 
     bool PlaySelection();
     bool PlayAll();
@@ -104,6 +130,16 @@ signals:
     void playbackStarted();
     void playbackEnded();
     void playPositionChanged(quint32 frame);
+    // Playback could not start; the reason is for the error box.
+    void playbackFailed(const QString& reason);
+    // The frame under the pointer while it moves over the waveform.
+    void pointerFrameChanged(quint32 frame);
+    // Asks the editor to play the selection (Ctrl+press inside it) or to
+    // start or stop playback (Space): playback goes through the editor's
+    // command, which chooses the device.
+    void playSelectionRequested();
+    void playToggleRequested();
+    void dragModeChanged(int mode);
     // Start (value = total), progress and end of a background peak build.
     void peakCacheProgress(int stage, qulonglong value);
 
@@ -113,6 +149,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void OnWaveEvent(WaveEventType& type);
@@ -121,6 +160,11 @@ private:
     void Compose(QImage& target);
     void StartPlayCursor(bool started);
     uint32_t FrameAt(int x) const;
+    WaveformInput::Pointer PointerOf(const QMouseEvent& event) const;
+    void ApplyOutcome(const WaveformInput::Outcome& outcome);
+    void EndDrag();
+    bool MoveCursorByArrow(ViewNavigator::ArrowDirection direction, Qt::KeyboardModifiers mods);
+    bool Finish(bool started);
     double DevicePixelRatio() const;
 
     std::unique_ptr<Wave> wave;
@@ -139,8 +183,11 @@ private:
     int playCursorX = -1;
 
     bool mouseSelection = true;
-    bool dragging = false;
-    uint32_t anchorFrame = 0;
-    QPoint pressPoint;
-    QElapsedTimer pressTime;
+    WaveformInput input;
+    QTimer scrollTimer;
+    int lastPointerX = 0;
+    bool lastCtrl = false;
+    bool lastShift = false;
+    int32_t cursorMoveMs = 1;
+    bool putBackOnPlayEnd = false;
 };

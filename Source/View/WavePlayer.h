@@ -28,4 +28,6 @@ public:
     virtual bool ChangeSpeedRatio(double) { return false; }
     // Frames of the stream heard so far.
     virtual uint32_t PlayedFrames() const = 0;
+    // Why the last Start failed, for the error box; empty when it did not.
+    virtual std::string LastError() const { return {}; }
 };

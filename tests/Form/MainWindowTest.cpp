@@ -426,7 +426,7 @@ TEST_F(MainWindowFixture, EveryToolbarButtonHasAnImageAndItsHint) {
         tips << action->toolTip();
     EXPECT_TRUE(tips.contains("再生(F5)"));
     EXPECT_TRUE(tips.contains("マークファイルの上書き保存(Alt+S)"));
-    EXPECT_TRUE(tips.contains("狭帯域をスペクトログラム分析"));
+    EXPECT_TRUE(tips.contains("狭帯域をスペクトログラム分析(F11)"));
 }
 
 TEST_F(MainWindowFixture, NewFileMakesAnUntitledEditorAndKeepsTheChoice) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The editor window's commands as one table: name, caption, shortcut, menu
+// group and the rule that enables it, read from one state computed per
+// update pass. The window makes an action per row and binds the handlers
+// by name; later work adds rows and handlers without touching the update
+// pass.
+
+// What the enable rules read (the condition letters of the command table).
+struct EditorState {
+    bool loaded = false;    // L: the document's sound is open
+    bool readOnly = false;  // RO
+    bool modified = false;
+    bool playing = false;    // P
+    int dragMode = 0;        // D when not 0; 2 while a mark is moved
+    bool selection = false;  // S: the selection is not empty
+    bool stereo = false;
+    bool oneChannel = false;  // 1ch: mono, or a single channel focused
+    bool undoAvailable = false;
+};
+
+// The menu a command appears in; the numbers are the merge order.
+enum class MenuGroup : uint8_t {
+    File = 1,
+    Edit = 2,
+    View = 3,
+    SignalProcessing = 4,
+    Analysis = 5,
+    Mark = 6,
+    Tool = 7,
+};
+
+struct EditorCommand {
+    const char* name;      // "actView_ZoomIn"
+    const char* caption;   // "拡大(&I)"
+    const char* shortcut;  // portable key text ("Alt+Z"); empty for none
+    MenuGroup group;
+    bool (*enabled)(const EditorState&);
+    bool checkable = false;
+    bool separatorBefore = false;  // in its menu
+};
+
+std::span<const EditorCommand> EditorCommands();
+// The row of a command, or null.
+const EditorCommand* FindEditorCommand(std::string_view name);

@@ -1,0 +1,132 @@
+// Moving through an hour of 44.1 kHz stereo in the waveform panel as the
+// editor does: scroll-bar steps (a tenth of a page and a page) at several
+// display widths, and zoom steps from the whole hour down to a few samples
+// and back. Each step is the display change and the whole repaint of a
+// 1920-pixel-wide panel, with the peak cache built. Goal: p95 16 ms.
+// usage: ViewNavigationBench [SOUND.wav]   (an hour made in memory without);
+// under xvfb-run the repaint goes to the X server as on a desktop.
+#include <QApplication>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Engine/File/SndFileType.h"
+#include "HourSound.h"
+#include "View/ViewNavigator.h"
+#include "View/WaveControl.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+void Report(const char* what, const std::vector<double>& times) {
+    std::printf("%-44s %4zu steps: median %6.2f ms, p95 %6.2f ms, max %6.2f ms (goal p95 16 ms)\n",
+                what, times.size(), Percentile(times, 0.5), Percentile(times, 0.95),
+                *std::max_element(times.begin(), times.end()));
+}
+
+// One step: the display change and the repaint it causes, painted into
+// the window's backing store at once.
+double TimedStep(TWaveControl& control, const FrameRange& display) {
+    const auto t = Clock::now();
+    control.SetDisplay(display);
+    control.repaint();
+    return Ms(t);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // On a display (xvfb-run) the repaint reaches the X server too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    TWaveControl control;
+    control.resize(1920 + 43, 400);
+    control.show();
+    for (int i = 0; i < 100 && !(control.windowHandle() && control.windowHandle()->isExposed());
+         ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto made = Clock::now();
+    if (argc > 1) {
+        if (!control.OpenSound(argv[1], kFileTypeWave, SoundFormat(), true)) {
+            return 1;
+        }
+    } else {
+        MakeHour(control.GetWave());
+    }
+    control.GetDrawer().PeakCache().Stop();
+    control.GetDrawer().PeakCache().Build(control.GetWave(), false);
+    const uint32_t frames = control.GetWave().FrameCount();
+    std::printf("%u frames of %u channels, loaded and cached in %.0f ms\n", frames,
+                control.GetWave().GetWorkingFormat().GetChannels(), Ms(made));
+
+    std::vector<double> allScrolls;
+    for (double seconds : {1.2, 10.0, 60.0, 600.0, 3600.0}) {
+        const auto length = static_cast<uint32_t>(std::min<double>(44100.0 * seconds, frames));
+        NavigationState state{{0, length}, {}, frames};
+        std::vector<double> times;
+        for (const bool page : {false, true}) {
+            state.display.start = 0;
+            for (int i = 0; i < 100; ++i) {
+                const ScrollBarModel bar = ViewNavigator::ScrollBarFor(state);
+                const int value =
+                    std::min(bar.value + (page ? bar.pageStep : bar.singleStep), bar.maximum);
+                // At the end of the bar the next step starts over, so every
+                // step moves the display.
+                state.display.start =
+                    value == bar.value ? 0 : ViewNavigator::DisplayStartFromScroll(bar, value);
+                times.push_back(TimedStep(control, state.display));
+            }
+        }
+        char what[64];
+        std::snprintf(what, sizeof what, "scroll steps, %.1f s display", seconds);
+        Report(what, times);
+        allScrolls.insert(allScrolls.end(), times.begin(), times.end());
+    }
+    Report("scroll steps, all widths", allScrolls);
+
+    std::vector<double> zooms;
+    for (uint32_t cursor : {frames / 7, frames / 2, frames - frames / 9}) {
+        NavigationState state{{0, frames}, {cursor, 0}, frames};
+        std::vector<FrameRange> path;
+        for (;;) {
+            const ZoomStep in = ViewNavigator::ZoomIn(state);
+            if (!in.changed) {
+                break;
+            }
+            path.push_back(state.display);
+            state.display = in.display;
+            zooms.push_back(TimedStep(control, state.display));
+        }
+        for (;;) {
+            const ZoomStep out = ViewNavigator::ZoomOut(state, {});
+            if (!out.changed) {
+                break;
+            }
+            state.display = out.display;
+            zooms.push_back(TimedStep(control, state.display));
+        }
+    }
+    Report("zoom steps, whole hour to 21 frames and back", zooms);
+    control.GrabFrame().save("/tmp/tessivox-navigation-bench.png");
+    return 0;
+}
