@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
     {"plot", "draw the waveform into a PNG image", RunPlotCommand},
     {"record", "record from an input device into a sound file", RunRecordCommand},
+    {"power", "write the power contour, one frame a line", RunPowerCommand},
 };
 
 void PrintUsage(std::FILE* out) {
