@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
     {"plot", "draw the waveform into a PNG image", RunPlotCommand},
     {"record", "record from an input device into a sound file", RunRecordCommand},
     {"power", "write the power contour, one frame a line", RunPowerCommand},
+    {"f0", "analyse F0 with its voicing categories, or convert F0 files", RunFZeroCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -14,6 +14,7 @@ int RunPlayCommand(int argc, char** argv, int first);
 int RunPlotCommand(int argc, char** argv, int first);
 int RunRecordCommand(int argc, char** argv, int first);
 int RunPowerCommand(int argc, char** argv, int first);
+int RunFZeroCommand(int argc, char** argv, int first);
 
 class CliOptions;
 

@@ -300,6 +300,7 @@ std::unique_ptr<FZeroResult> FZeroAnalyzer::Analyze(SoundStream* stream, uint32_
 }
 
 std::unique_ptr<FZeroResult> FZeroAnalyzer::AnalyzeGridFrames(const int16_t* samples,
+                                                              uint32_t dataStart,
                                                               uint32_t sampleCount,
                                                               const FrameGrid& grid, uint32_t first,
                                                               uint32_t count) {
@@ -308,6 +309,6 @@ std::unique_ptr<FZeroResult> FZeroAnalyzer::AnalyzeGridFrames(const int16_t* sam
         WholeSamples(grid.GetSamplingRate(), frameShiftSeconds) == 0) {
         return nullptr;
     }
-    return RunFrames(samples, 0, sampleCount, grid.GetSamplingRate(), count,
-                     [&](uint32_t i) { return int64_t{grid.FrameCentre(first + i)}; });
+    return RunFrames(samples, dataStart, int64_t{dataStart} + sampleCount, grid.GetSamplingRate(),
+                     count, [&](uint32_t i) { return int64_t{grid.FrameCentre(first + i)}; });
 }

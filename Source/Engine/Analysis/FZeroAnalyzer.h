@@ -122,10 +122,11 @@ public:
     std::unique_ptr<FZeroResult> Analyze(SoundStream* stream, uint32_t start, uint32_t length);
 
     // Frames first .. first + count - 1 of `grid` over 16-bit samples in
-    // memory (positions outside [0, sampleCount) are 0). Null as Analyze.
-    std::unique_ptr<FZeroResult> AnalyzeGridFrames(const int16_t* samples, uint32_t sampleCount,
-                                                   const FrameGrid& grid, uint32_t first,
-                                                   uint32_t count);
+    // memory: samples[i] is sample dataStart + i of the sound, and positions
+    // outside what is given are 0. Null as Analyze.
+    std::unique_ptr<FZeroResult> AnalyzeGridFrames(const int16_t* samples, uint32_t dataStart,
+                                                   uint32_t sampleCount, const FrameGrid& grid,
+                                                   uint32_t first, uint32_t count);
 
 private:
     template <typename Sample, typename CentreOf>

@@ -160,7 +160,7 @@ TEST(FZeroAnalyzer, GridFramesStandAtTheirCentres) {
     analyzer.SetMaxHz(450);
     const uint32_t first = 37, count = 150;
     const auto result = analyzer.AnalyzeGridFrames(
-        signal.data(), static_cast<uint32_t>(signal.size()), grid, first, count);
+        signal.data(), 0, static_cast<uint32_t>(signal.size()), grid, first, count);
     ASSERT_TRUE(result);
     ASSERT_EQ(result->values.size(), count);
     const FZeroLagRange range = FZeroLagRange::For(rate, 85, 450);
