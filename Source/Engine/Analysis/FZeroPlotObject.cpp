@@ -156,9 +156,14 @@ void FZeroPlotObject::StoreValues(const FZeroResult& result, uint32_t first, dou
         const FZeroValue& v = result.values[k];
         FZeroRecordType& r = list[first + k];
         r.f0 = v.f0;
-        r.flag =
-            static_cast<int8_t>(v.score > uvThreshold ? FZeroFlag::Voiced : FZeroFlag::Unvoiced);
-        largestF0 = std::max(largestF0, v.f0);
+        const bool voiced = v.score > uvThreshold;
+        r.flag = static_cast<int8_t>(voiced ? FZeroFlag::Voiced : FZeroFlag::Unvoiced);
+        // Only voiced frames count: an unvoiced frame's F0 is whatever lag
+        // won on noise or silence (often the shortest, above CalcMaxHz), and
+        // would widen the display after every run.
+        if (voiced) {
+            largestF0 = std::max(largestF0, v.f0);
+        }
     }
 }
 

@@ -93,7 +93,7 @@ public:
     // low-passed at CalcMaxHz, the stretches above F0DataLevel are found by
     // block search, and the frames inside them are estimated. Only the
     // frames of the range are reset and written. `largestF0` is the largest
-    // F0 of this run (0 when none).
+    // F0 of a voiced frame of this run (0 when none).
     FZeroRunStatus AnalyzeAll(Wave& wave, const FZeroAnalysisSettings& settings, const Scope& range,
                               AnalysisProgress* progress, float& largestF0);
     // Re-estimates frames first..last (inclusive) of the shown channel with
