@@ -233,14 +233,17 @@ FZeroRunStatus FZeroPlotObject::AnalyzeAll(Wave& wave, const FZeroAnalysisSettin
     FZeroRunStatus status = FZeroRunStatus::Done;
     {
         ProgressScope shown(progress, endFrame - firstFrame);
-        uint32_t from = R;
+        // The search starts on the block boundary at or before the range, so
+        // a stretch the range starts inside is found whole (and clipped).
+        const uint32_t blockSamples = std::max<uint32_t>(1, search.GetBlockSamples());
+        uint32_t from = R / blockSamples * blockSamples;
         uint32_t P = 0, O = 0;
         while (from < E && search.FindForward(from, P, O) && O > 0 && P < E) {
             const uint64_t blockEnd = uint64_t{P} + O;
             if (blockEnd <= from) {
                 break;  // the search no longer moves on
             }
-            const uint32_t a = std::max(P, from);
+            const uint32_t a = std::max({P, from, R});
             const uint32_t b = static_cast<uint32_t>(std::min<uint64_t>(blockEnd, E));
             from = static_cast<uint32_t>(blockEnd);
             const uint32_t j0 = std::max(firstFrame, grid.FirstFrameAtOrAfter(a));
