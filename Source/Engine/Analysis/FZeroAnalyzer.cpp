@@ -312,3 +312,16 @@ std::unique_ptr<FZeroResult> FZeroAnalyzer::AnalyzeGridFrames(const int16_t* sam
     return RunFrames(samples, dataStart, int64_t{dataStart} + sampleCount, grid.GetSamplingRate(),
                      count, [&](uint32_t i) { return int64_t{grid.FrameCentre(first + i)}; });
 }
+
+std::unique_ptr<FZeroResult> FZeroAnalyzer::AnalyzeGridFrameList(
+    const int16_t* samples, uint32_t dataStart, uint32_t sampleCount, const FrameGrid& grid,
+    const std::vector<uint32_t>& frames) {
+    cancelled = false;
+    if (samples == nullptr || !ParametersValid() || !grid.IsValid() ||
+        WholeSamples(grid.GetSamplingRate(), frameShiftSeconds) == 0) {
+        return nullptr;
+    }
+    return RunFrames(samples, dataStart, int64_t{dataStart} + sampleCount, grid.GetSamplingRate(),
+                     static_cast<uint32_t>(frames.size()),
+                     [&](uint32_t i) { return int64_t{grid.FrameCentre(frames[i])}; });
+}

@@ -127,6 +127,10 @@ public:
     std::unique_ptr<FZeroResult> AnalyzeGridFrames(const int16_t* samples, uint32_t dataStart,
                                                    uint32_t sampleCount, const FrameGrid& grid,
                                                    uint32_t first, uint32_t count);
+    // The listed frames of `grid`, in the order listed; one value each.
+    std::unique_ptr<FZeroResult> AnalyzeGridFrameList(const int16_t* samples, uint32_t dataStart,
+                                                      uint32_t sampleCount, const FrameGrid& grid,
+                                                      const std::vector<uint32_t>& frames);
 
 private:
     template <typename Sample, typename CentreOf>

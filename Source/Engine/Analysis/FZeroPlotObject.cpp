@@ -149,6 +149,17 @@ bool FZeroPlotObject::SetFlag(uint32_t first, uint32_t last, FZeroFlag flag) {
     return true;
 }
 
+void FZeroPlotObject::StoreListedValues(const FZeroResult& result,
+                                        const std::vector<uint32_t>& frames, double uvThreshold,
+                                        float& largestF0) {
+    FZeroResult one;
+    one.values.resize(1);
+    for (size_t k = 0; k < frames.size() && k < result.values.size(); ++k) {
+        one.values[0] = result.values[k];
+        StoreValues(one, frames[k], uvThreshold, largestF0);
+    }
+}
+
 void FZeroPlotObject::StoreValues(const FZeroResult& result, uint32_t first, double uvThreshold,
                                   float& largestF0) {
     FZeroRecords& list = ActiveRecords();
@@ -237,8 +248,27 @@ FZeroRunStatus FZeroPlotObject::AnalyzeAll(Wave& wave, const FZeroAnalysisSettin
         // a stretch the range starts inside is found whole (and clipped).
         const uint32_t blockSamples = std::max<uint32_t>(1, search.GetBlockSamples());
         uint32_t from = R / blockSamples * blockSamples;
+        // The frames of the stretches are analysed in batches: one batch
+        // keeps every worker busy however short the stretches, and Esc keeps
+        // the batches already done.
+        std::vector<uint32_t> batch;
+        auto runBatch = [&] {
+            if (batch.empty()) {
+                return true;
+            }
+            progressOffset = batch.front() - firstFrame;
+            const auto result =
+                analyzer.AnalyzeGridFrameList(samples.data(), 0, sound.frames, grid, batch);
+            if (!result) {
+                return false;
+            }
+            StoreListedValues(*result, batch, settings.uvThreshold, largestF0);
+            batch.clear();
+            return true;
+        };
         uint32_t P = 0, O = 0;
-        while (from < E && search.FindForward(from, P, O) && O > 0 && P < E) {
+        bool going = true;
+        while (going && from < E && search.FindForward(from, P, O) && O > 0 && P < E) {
             const uint64_t blockEnd = uint64_t{P} + O;
             if (blockEnd <= from) {
                 break;  // the search no longer moves on
@@ -248,17 +278,15 @@ FZeroRunStatus FZeroPlotObject::AnalyzeAll(Wave& wave, const FZeroAnalysisSettin
             from = static_cast<uint32_t>(blockEnd);
             const uint32_t j0 = std::max(firstFrame, grid.FirstFrameAtOrAfter(a));
             const uint32_t j1 = b >= E ? endFrame : std::min(endFrame, grid.FirstFrameAtOrAfter(b));
-            if (j1 <= j0) {
-                continue;
+            for (uint32_t j = j0; j < j1; ++j) {
+                batch.push_back(j);
             }
-            progressOffset = j0 - firstFrame;
-            const auto result =
-                analyzer.AnalyzeGridFrames(samples.data(), 0, sound.frames, grid, j0, j1 - j0);
-            if (!result) {
-                status = FZeroRunStatus::Stopped;
-                break;
+            if (batch.size() >= kFramesPerBatch) {
+                going = runBatch();
             }
-            StoreValues(*result, j0, settings.uvThreshold, largestF0);
+        }
+        if (!going || !runBatch()) {
+            status = FZeroRunStatus::Stopped;
         }
     }
     analyzer.RemoveProgressCallback(bridge);

@@ -55,6 +55,8 @@ public:
     static constexpr double kPrefilterAttenuationDb = 60.0;
     // The block search margin of the analysis, in seconds.
     static constexpr double kBlockMarginSeconds = 0.01;
+    // Frames of the stretches found that are analysed in one go.
+    static constexpr size_t kFramesPerBatch = 4096;
 
     FZeroRecords& Records(int channel) { return records[channel == 1 ? 1 : 0]; }
     const FZeroRecords& Records(int channel) const { return records[channel == 1 ? 1 : 0]; }
@@ -128,6 +130,8 @@ private:
     // largest F0.
     void StoreValues(const FZeroResult& result, uint32_t first, double uvThreshold,
                      float& largestF0);
+    void StoreListedValues(const FZeroResult& result, const std::vector<uint32_t>& frames,
+                           double uvThreshold, float& largestF0);
 
     std::array<FZeroRecords, 2> records;
     int activeChannel = 0;
