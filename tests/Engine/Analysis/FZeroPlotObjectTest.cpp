@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -246,6 +249,13 @@ TEST(FZeroPlotObject, LoadsThatDoNotFitLeaveTheTrack) {
     source.EnsureLayout(mono, false);
     ASSERT_TRUE(source.SaveBinary(dir.File("shift5.xf0")));
     ASSERT_TRUE(source.SaveText(dir.File("shift5.txt")));
+    // A stereo file whose last record is missing: channel 2 is one short.
+    source.SetFrameShiftMs(10);
+    source.EnsureLayout(stereo, false);
+    ASSERT_TRUE(source.SaveBinary(dir.File("truncated.xf0")));
+    auto bytes = ts::ReadFileBytes(dir.File("truncated.xf0"));
+    bytes.resize(bytes.size() - 12);
+    ASSERT_TRUE(ts::WriteFileBytes(dir.File("truncated.xf0"), bytes));
 
     struct Case {
         const char* name;
@@ -267,6 +277,7 @@ TEST(FZeroPlotObject, LoadsThatDoNotFitLeaveTheTrack) {
          false,
          "frames"},
         {"mono file for a stereo sound", dir.File("mono.xf0"), true, stereo, false, "channel"},
+        {"truncated stereo", dir.File("truncated.xf0"), true, stereo, false, "channel 2"},
     };
     for (const Case& c : cases) {
         FZeroPlotObject track;
@@ -303,4 +314,32 @@ TEST(FZeroPlotObject, AFailedSaveKeepsTheNameAndTheModifiedFlag) {
     EXPECT_TRUE(track.IsModified());
     EXPECT_EQ(track.GetFileType(), FZeroFileType::None);
     EXPECT_EQ(ts::Run("test -d " + ts::Quote(dir.File("taken.xf0"))).status, 0);
+}
+
+// A write that fails half-way (here: past the file size limit) reports the
+// failure and leaves the previous file as it was.
+TEST(FZeroPlotObject, AFailedWriteKeepsThePreviousFile) {
+    ts::TempDir dir;
+    const std::string path = dir.File("f0.xf0");
+    FZeroPlotObject small;
+    small.EnsureLayout({8000, 800, 1, 0}, false);
+    ASSERT_TRUE(small.SaveBinary(path));
+    const auto before = ts::ReadFileBytes(path);
+    FZeroPlotObject large;
+    large.EnsureLayout({8000, 80000, 1, 0}, false);
+    large.SetModified(true);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = large.SaveBinary(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(large.GetErrorText().empty());
+    EXPECT_TRUE(large.IsModified());
+    EXPECT_EQ(ts::ReadFileBytes(path), before);
+    EXPECT_EQ(ts::Run("ls -A " + ts::Quote(dir.Path())).out, "f0.xf0\n");
 }
