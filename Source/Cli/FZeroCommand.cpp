@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Cli/CliAnalysis.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -44,23 +45,6 @@ bool TypeOfPath(const std::string& path, FZeroFileType& type) {
     return type != FZeroFileType::None;
 }
 
-bool OpenSound(CliOptions& options, const std::string& path, Wave& wave, std::string& error) {
-    InputChoice choice;
-    if (!ChooseInput(path, options, options.Value("--type"), choice, error)) {
-        return false;
-    }
-    if (!wave.OpenFile(path, choice.typeId, choice.rawFormat, false)) {
-        error = wave.GetErrorText();
-        return false;
-    }
-    return true;
-}
-
-bool WriteOutput(const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-           std::fflush(stdout) == 0;
-}
-
 std::string FormatJson(const FZeroFileContents& contents) {
     std::string out = "[";
     bool firstLine = true;
@@ -99,7 +83,8 @@ int Convert(CliOptions& options) {
     TypeOfPath(in, inType);
     Wave wave;
     std::string error;
-    if (!OpenSound(options, *soundPath, wave, error)) {
+    // Only the sound's grid matters here, so either channel will do.
+    if (!OpenAnalysedSound(options, *soundPath, 1, wave, error)) {
         return ReportFailure(*soundPath, error);
     }
     // The file keeps its own frame shift: read it first to set the page's.
@@ -171,24 +156,14 @@ int RunFZeroCommand(int argc, char** argv, int first) {
     }
     Wave wave;
     std::string error;
-    if (!OpenSound(options, path, wave, error)) {
+    Scope range;
+    if (!OpenAnalysedSound(options, path, channel, wave, error) ||
+        !AnalysedRange(from, to, wave.FrameCount(), range, error)) {
         return ReportFailure(path, error);
-    }
-    const bool stereo = wave.GetWorkingFormat().GetChannels() > 1;
-    if (stereo && !channel) {
-        return ReportFailure(path, "the sound is stereo; give --channel 1 or 2");
-    }
-    wave.SetActiveChannel(stereo ? static_cast<int>(*channel) : 0);
-    const uint32_t frames = wave.FrameCount();
-    const uint32_t start = static_cast<uint32_t>(std::min<long long>(from.value_or(0), frames));
-    const uint32_t end = static_cast<uint32_t>(std::min<long long>(to.value_or(frames), frames));
-    if (frames > 0 && end <= start) {
-        return ReportFailure(path, "the range from --from to --to is empty");
     }
     FZeroPlotObject track;
     float largest = 0.0f;
-    const FZeroRunStatus status =
-        track.AnalyzeAll(wave, settings, Scope(start, end - start), nullptr, largest);
+    const FZeroRunStatus status = track.AnalyzeAll(wave, settings, range, nullptr, largest);
     if (status != FZeroRunStatus::Done) {
         return ReportFailure(path, status == FZeroRunStatus::Failed ? track.GetErrorText()
                                                                     : "the F0 analysis failed");
@@ -206,5 +181,5 @@ int RunFZeroCommand(int argc, char** argv, int first) {
     contents.records[0] = track.ActiveRecords();
     const std::string text =
         options.Has("--json") ? FormatJson(contents) : FormatFZeroText(contents);
-    return WriteOutput(text) ? 0 : ReportFailure("f0", "cannot write the output");
+    return WriteToStdout(text) ? 0 : ReportFailure("f0", "cannot write the output");
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Cli/CliAnalysis.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -52,28 +53,15 @@ int RunPowerCommand(int argc, char** argv, int first) {
         settings.windowType = *name;
     }
     std::string error;
-    InputChoice choice;
-    if (!ChooseInput(path, options, options.Value("--type"), choice, error)) {
-        return ReportFailure(path, error);
-    }
     Wave wave;
-    if (!wave.OpenFile(path, choice.typeId, choice.rawFormat, false)) {
-        return ReportFailure(path, wave.GetErrorText());
-    }
-    const bool stereo = wave.GetWorkingFormat().GetChannels() > 1;
-    if (stereo && !channel) {
-        return ReportFailure(path, "the sound is stereo; give --channel 1 or 2");
-    }
-    wave.SetActiveChannel(stereo ? static_cast<int>(*channel) : 0);
-    const uint32_t frames = wave.FrameCount();
-    const uint32_t start = static_cast<uint32_t>(std::min<long long>(from.value_or(0), frames));
-    const uint32_t end = static_cast<uint32_t>(std::min<long long>(to.value_or(frames), frames));
-    if (end <= start) {
-        return ReportFailure(path, "the range from --from to --to is empty");
+    Scope range;
+    if (!OpenAnalysedSound(options, path, channel, wave, error) ||
+        !AnalysedRange(from, to, wave.FrameCount(), range, error)) {
+        return ReportFailure(path, error);
     }
     TPowerAnalyze power(&wave);
     power.SetSettings(settings);
-    if (!power.Analyze(Scope(start, end - start), 0, true)) {
+    if (!power.Analyze(range, 0, true)) {
         return ReportFailure(path,
                              "the power cannot be analysed (frame shift or window shorter "
                              "than one sample?)");
@@ -96,8 +84,5 @@ int RunPowerCommand(int argc, char** argv, int first) {
     if (json) {
         out += "\n]\n";
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        return ReportFailure("power", "cannot write the output");
-    }
-    return 0;
+    return WriteToStdout(out) ? 0 : ReportFailure("power", "cannot write the output");
 }
