@@ -21,6 +21,8 @@ from scipy.io import wavfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EDGE = 0.020
+# The vowel maker the tests use as well.
+VOWEL_SCRIPT = os.path.join(HERE, "..", "..", "tests", "fixtures", "f0", "vowel.praat")
 
 
 def run(args):
@@ -29,7 +31,7 @@ def run(args):
 
 def vowel(work, name, fs, duration, f0a, f0b, f1, f2, peak=0.5):
     path = os.path.join(work, name)
-    run(["praat", "--run", os.path.join(HERE, "vowel.praat"), path, str(fs), str(duration),
+    run(["praat", "--run", VOWEL_SCRIPT, path, str(fs), str(duration),
          str(f0a), str(f0b), str(f1), str(f2), str(peak)])
     rate, x = wavfile.read(path)
     return x.astype(np.float64)
@@ -128,6 +130,10 @@ def main():
         # A glide over an octave.
         glide = vowel(work, "glide.wav", fs, 2.0, 110, 220, 700, 1220)
         glide_truth = Truth([(0.0, 2.0, 110, 220)], 2.0)
+        # The same below 170 Hz, where the period spans enough samples at
+        # 11025 Hz for the whole-sample lags not to favour the octave below.
+        low = vowel(work, "low.wav", fs, 2.0, 90, 160, 700, 1220)
+        low_truth = Truth([(0.0, 2.0, 90, 160)], 2.0)
         # Vowel, silence, noise, vowel.
         a = vowel(work, "a.wav", fs, 0.6, 120, 150, 700, 1220)
         i = vowel(work, "i.wav", fs, 0.6, 200, 170, 280, 2250)
@@ -140,6 +146,7 @@ def main():
         vsnv_truth = Truth([(0.0, t_a, 120, 150), (t_i, t_i + len(i) / fs, 200, 170)],
                            len(vsnv) / fs)
         for name, x, truth in (("glide 110-220 Hz", glide, glide_truth),
+                               ("glide 90-160 Hz", low, low_truth),
                                ("vowel-silence-noise-vowel", vsnv, vsnv_truth)):
             mask = np.zeros(len(x), bool)
             for (s, e, _, _) in truth.intervals:

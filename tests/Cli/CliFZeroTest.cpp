@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -151,5 +153,54 @@ TEST(CliFZero, StereoAndRefusals) {
         const auto r = ts::Run(cli + " " + c.arguments + " 2>&1");
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": " << r.out;
+    }
+}
+
+// A vowel Praat makes from a known F0 contour (a glide from 100 to 160 Hz:
+// PitchTier, pulses, phonation, formant filter) is tracked with no gross
+// error, every frame voiced and a median error of a few cents.
+TEST(CliFZero, SyntheticVowelOfKnownF0) {
+    REQUIRE_TOOL("praat");
+    ts::TempDir dir;
+    struct Case {
+        int rate;
+        double maxMedianCents;
+    };
+    for (const Case& c : {Case{11025, 10.0}, Case{44100, 3.0}}) {
+        const std::string wav = dir.File("vowel" + std::to_string(c.rate) + ".wav");
+        ASSERT_EQ(
+            ts::Run("praat --run " + Quote(std::string(TESSIVOX_FIXTURES_DIR) + "/f0/vowel.praat") +
+                    " " + Quote(wav) + " " + std::to_string(c.rate) + " 1.5 100 160 700 1220 0.5")
+                .status,
+            0);
+        const auto r = ts::Run(Quote(TESSIVOX_CLI_PATH) + " f0 " + Quote(wav));
+        ASSERT_EQ(r.status, 0);
+        bool wellFormed = false;
+        const auto lines = ParseLines(r.out, wellFormed);
+        std::vector<double> cents;
+        int scored = 0, unvoiced = 0, gross = 0;
+        for (const Line& l : lines) {
+            const double t = l.ms / 1000.0;
+            if (t < 0.02 || t > 1.48) {
+                continue;
+            }
+            const double truth = 100 + 60 * t / 1.5;
+            ++scored;
+            if (l.flag != 1) {
+                ++unvoiced;
+                continue;
+            }
+            if (std::abs(l.f0 - truth) > 0.2 * truth) {
+                ++gross;
+            } else {
+                cents.push_back(std::abs(1200 * std::log2(l.f0 / truth)));
+            }
+        }
+        ASSERT_GT(scored, 140) << c.rate;
+        EXPECT_EQ(gross, 0) << c.rate << " Hz";
+        EXPECT_LE(unvoiced, scored * 2 / 100) << c.rate << " Hz";
+        ASSERT_FALSE(cents.empty());
+        std::nth_element(cents.begin(), cents.begin() + cents.size() / 2, cents.end());
+        EXPECT_LE(cents[cents.size() / 2], c.maxMedianCents) << c.rate << " Hz";
     }
 }
