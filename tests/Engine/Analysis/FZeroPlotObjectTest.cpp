@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Engine/Analysis/FZeroPlotObject.h"
+#include "Engine/Convert/FIRFilter.h"
+#include "Engine/Wave/FilterKernels.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveObject.h"
 #include "Support/TestSupport.h"
@@ -342,4 +344,42 @@ TEST(FZeroPlotObject, AFailedWriteKeepsThePreviousFile) {
     EXPECT_TRUE(large.IsModified());
     EXPECT_EQ(ts::ReadFileBytes(path), before);
     EXPECT_EQ(ts::Run("ls -A " + ts::Quote(dir.Path())).out, "f0.xf0\n");
+}
+
+// The prefilter of the analysis (CalcMaxHz to CalcMaxHz + 100 Hz, 3 dB
+// ripple, 60 dB) is long enough to run through transforms: it stays within
+// one step of the plain sum, and the overshoot of a full-scale square wave
+// saturates instead of wrapping to the other sign.
+TEST(FZeroPlotObject, ThePrefilterSaturatesAndMatchesThePlainSum) {
+    for (const uint32_t rate : {11025u, 44100u}) {
+        std::vector<int16_t> square;
+        for (uint32_t i = 0; i < rate / 2; ++i) {
+            square.push_back((i / (rate / 300)) % 2 == 0 ? int16_t{32767} : int16_t{-32768});
+        }
+        FilterKernelParams p;
+        p.samplingRate = rate;
+        p.cutoffHz = 450;
+        p.edgeHz = 450 + FZeroPlotObject::kPrefilterTransitionHz;
+        p.rippleDb = FZeroPlotObject::kPrefilterRippleDb;
+        p.gainDb = FZeroPlotObject::kPrefilterAttenuationDb;
+        std::vector<int16_t> fast = square;
+        ASSERT_TRUE(FilterLowpass(fast.data(), static_cast<uint32_t>(fast.size()), p));
+        const FIRFilterCoefficients taps(FIRFilterCoefficients::LowPass, rate, p.cutoffHz, p.edgeHz,
+                                         p.rippleDb, p.gainDb);
+        ASSERT_GT(taps.Count(), FIRFilter::kDirectMaxTaps);
+        std::vector<int16_t> plain(square.size());
+        FIRFilter::ApplyReference(taps, static_cast<uint32_t>(square.size()), square.data(),
+                                  plain.data());
+        int worst = 0, wrapped = 0, saturated = 0;
+        for (size_t i = 0; i < square.size(); ++i) {
+            worst = std::max(worst, std::abs(fast[i] - plain[i]));
+            // Where the sum overshoots full scale the output sits at the
+            // limit of the input's sign; a wrap would flip it.
+            saturated += fast[i] == 32767 || fast[i] == -32768;
+            wrapped += std::abs(plain[i]) >= 30000 && (fast[i] > 0) != (plain[i] > 0);
+        }
+        EXPECT_GT(saturated, 0) << rate << " Hz";
+        EXPECT_LE(worst, 1) << rate << " Hz";
+        EXPECT_EQ(wrapped, 0) << rate << " Hz";
+    }
 }
