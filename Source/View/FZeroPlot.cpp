@@ -280,3 +280,42 @@ bool FZeroPlot::Clear(const std::function<bool(const std::string& question)>& co
     }
     return true;
 }
+
+bool FZeroPlot::ImportFile(FZeroFilePrompter& prompter) {
+    if (wave == nullptr) {
+        return false;
+    }
+    FZeroPlotObject& track = Document();
+    track.SetFrameShiftMs(settings.plotWidthMs);
+    const bool loaded = ImportFZeroFile(track, *wave, prompter);
+    if (loaded && onChanged) {
+        onChanged();
+    }
+    return loaded;
+}
+
+FZeroExportResult FZeroPlot::ExportFile(FZeroFilePrompter& prompter) {
+    if (!document || wave == nullptr) {
+        return FZeroExportResult::NothingToDo;
+    }
+    return ExportFZeroFile(*document, wave->GetFileName(), prompter);
+}
+
+FZeroExportResult FZeroPlot::ExportFileAs(FZeroFilePrompter& prompter) {
+    if (!document || wave == nullptr) {
+        return FZeroExportResult::NothingToDo;
+    }
+    return ExportFZeroFileAs(*document, wave->GetFileName(), prompter);
+}
+
+bool FZeroPlot::CloseFile(FZeroFilePrompter& prompter) {
+    if (!document) {
+        return true;
+    }
+    if (!CloseFZeroFile(*document, wave != nullptr ? wave->GetFileName() : "", prompter)) {
+        return false;
+    }
+    document.reset();
+    ClearSelection();
+    return true;
+}

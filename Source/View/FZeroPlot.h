@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Engine/Analysis/AnalysisProgress.h"
+#include "Engine/Analysis/FZeroFileCommands.h"
 #include "Engine/Analysis/FZeroPlotObject.h"
 
 class QPainter;
@@ -132,6 +133,14 @@ public:
     // Resets the shown channel after `confirm` (asked with the clear
     // question) agrees. False when it did not.
     bool Clear(const std::function<bool(const std::string& question)>& confirm);
+
+    // The F0 file commands over this plot's document, with the frame shift
+    // of the settings (see FZeroFileCommands.h). CloseFile drops the
+    // document when the user lets it go.
+    bool ImportFile(FZeroFilePrompter& prompter);
+    FZeroExportResult ExportFile(FZeroFilePrompter& prompter);
+    FZeroExportResult ExportFileAs(FZeroFilePrompter& prompter);
+    bool CloseFile(FZeroFilePrompter& prompter);
 
     // The frames of the rectangle: selStartMs / shift to selEndMs / shift.
     uint32_t FirstSelectedFrame() const;

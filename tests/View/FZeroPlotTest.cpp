@@ -163,3 +163,53 @@ TEST(FZeroPlot, DrawsTheRubberBandAndTheCornerSquares) {
     EXPECT_EQ(image.pixel(202, 152), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(150, 50), qRgb(255, 255, 255));
 }
+
+namespace {
+
+// Confirms every dialog with a fixed path and filter; answers No.
+struct FixedPrompter : FZeroFilePrompter {
+    std::string path;
+    int filter = kBinaryFilter;
+    int errors = 0;
+    bool AskOpenPath(const std::string&, const std::string&, const std::string&, std::string& p,
+                     int& f) override {
+        p = path;
+        f = filter;
+        return true;
+    }
+    bool AskSavePath(const std::string&, const std::string&, std::string& p, int& f) override {
+        p = path;
+        f = filter;
+        return true;
+    }
+    void Inform(const std::string&) override {}
+    void ShowError(const std::string&) override { ++errors; }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::No; }
+};
+
+}  // namespace
+
+// The file commands load with the frame shift of the settings, and closing
+// drops the document so that the next use starts a new one.
+TEST(FZeroPlot, FileCommandsUseTheSettingsShift) {
+    PlotFixture f;
+    const std::string path = viewtest::ArtefactPath("f0plot-shift5.xf0");
+    FZeroAnalysisSettings five;
+    five.plotWidthMs = 5;
+    f.plot.SetSettings(five);
+    f.plot.EnsureLayout(false);
+    f.plot.Document().SetModified(true);
+    FixedPrompter prompter;
+    prompter.path = path;
+    ASSERT_EQ(f.plot.ExportFileAs(prompter), FZeroExportResult::Written);
+    EXPECT_TRUE(f.plot.CloseFile(prompter));
+    EXPECT_FALSE(f.plot.HasDocument());
+    // At 10 ms the file does not fit; at 5 ms it loads.
+    f.plot.SetSettings(FZeroAnalysisSettings{});
+    EXPECT_FALSE(f.plot.ImportFile(prompter));
+    EXPECT_EQ(prompter.errors, 1);
+    f.plot.SetSettings(five);
+    EXPECT_TRUE(f.plot.ImportFile(prompter));
+    EXPECT_EQ(f.plot.Document().ActiveRecords().size(), 200u);
+    EXPECT_EQ(f.plot.Document().GetFileName(), path);
+}
