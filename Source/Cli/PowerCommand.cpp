@@ -61,7 +61,7 @@ int RunPowerCommand(int argc, char** argv, int first) {
     }
     TPowerAnalyze power(&wave);
     power.SetSettings(settings);
-    if (!power.Analyze(range, 0, true)) {
+    if (wave.FrameCount() > 0 && !power.Analyze(range, 0, true)) {
         return ReportFailure(path,
                              "the power cannot be analysed (frame shift or window shorter "
                              "than one sample?)");

@@ -131,6 +131,12 @@ TEST(CliFZero, StereoAndRefusals) {
     const auto lines = ParseLines(right.out, wellFormed);
     ASSERT_EQ(lines.size(), 120u);
     EXPECT_NEAR(lines[60].f0, 150, 2);
+    // An empty sound has no frames.
+    const std::string empty = dir.File("empty.wav");
+    ASSERT_EQ(ts::Run("sox -n -r 11025 -b 16 -c 1 " + Quote(empty) + " trim 0 0").status, 0);
+    const auto none = ts::Run(cli + " f0 " + Quote(empty) + " 2>&1");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
     struct Case {
         const char* name;
         std::string arguments;

@@ -136,6 +136,11 @@ TEST(CliPower, RangesSilenceAndRefusals) {
               "  {\"time_ms\": 9.977, \"power_db\": null},\n"
               "  {\"time_ms\": 19.955, \"power_db\": null},\n"
               "  {\"time_ms\": 29.932, \"power_db\": null}\n]\n");
+    const std::string empty = dir.File("empty.wav");
+    ASSERT_EQ(ts::Run("sox -n -r 11025 -b 16 -c 1 " + Quote(empty) + " trim 0 0").status, 0);
+    const auto none = ts::Run(cli + " power " + Quote(empty) + " 2>&1");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
     struct Case {
         const char* name;
         std::string arguments;

@@ -193,6 +193,9 @@ FZeroRunStatus FZeroPlotObject::AnalyzeAll(Wave& wave, const FZeroAnalysisSettin
     const uint32_t R = std::min(range.GetStart(), sound.frames);
     const uint32_t E = static_cast<uint32_t>(std::min<uint64_t>(range.GetEnd(), sound.frames));
 
+    if (sound.frames == 0) {
+        return FZeroRunStatus::Done;  // no frames to analyse
+    }
     std::vector<int16_t> samples;
     if (!CopyChannel(wave, StreamChannel(sound, activeChannel), 0, sound.frames, samples)) {
         Fail("cannot copy the sound for the F0 analysis");
