@@ -27,6 +27,8 @@ constexpr Command kCommands[] = {
     {"record", "record from an input device into a sound file", RunRecordCommand},
     {"formant", "write the formants F1 to F4 as a text or binary formant file", RunFormantCommand},
     {"spectrum", "write the spectrum and its cepstral envelope at a time", RunSpectrumCommand},
+    {"power", "write the power contour, one frame a line", RunPowerCommand},
+    {"f0", "analyse F0 with its voicing categories, or convert F0 files", RunFZeroCommand},
 };
 
 void PrintUsage(std::FILE* out) {

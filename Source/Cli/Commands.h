@@ -15,6 +15,8 @@ int RunPlotCommand(int argc, char** argv, int first);
 int RunRecordCommand(int argc, char** argv, int first);
 int RunFormantCommand(int argc, char** argv, int first);
 int RunSpectrumCommand(int argc, char** argv, int first);
+int RunPowerCommand(int argc, char** argv, int first);
+int RunFZeroCommand(int argc, char** argv, int first);
 
 class CliOptions;
 

@@ -78,7 +78,10 @@ const FftPlan* PrepareForwardFft(uint32_t size) {
     auto plan = std::make_unique<FftPlan>();
     plan->size = size;
     const int n = static_cast<int>(size);
-    plan->aligned = fftw_plan_dft_1d(n, scratch, scratch, FFTW_FORWARD, FFTW_MEASURE);
+    // Estimated plans: measuring costs 0.1 to 0.3 s per size, longer than a
+    // whole analysis of a short sound, and finds no faster plan for the
+    // power-of-two sizes the analyses use.
+    plan->aligned = fftw_plan_dft_1d(n, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
     plan->unaligned =
         fftw_plan_dft_1d(n, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
     fftw_free(scratch);
