@@ -1,11 +1,35 @@
 #include "Engine/Wave/FilterKernels.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "Engine/Convert/FIRFilter.h"
 
 namespace {
+
+// Turns a raised cancel flag into a cancel request of the running filter
+// at each of its progress reports.
+class CancelWatch : public Callback<ProgressCallbackParams> {
+public:
+    CancelWatch(FIRFilter& filter_, const std::atomic<bool>& flag_)
+        : filter(filter_), flag(flag_) {}
+    void Invoke(ProgressCallbackParams&) override {
+        if (flag.load()) {
+            filter.Cancel();
+        }
+    }
+    bool Equals(const Callback<ProgressCallbackParams>& other) const override {
+        return &other == this;
+    }
+    std::unique_ptr<Callback<ProgressCallbackParams>> Clone() const override {
+        return std::make_unique<CancelWatch>(filter, flag);
+    }
+
+private:
+    FIRFilter& filter;
+    const std::atomic<bool>& flag;
+};
 
 bool FilterWithDesign(int32_t type, int16_t* samples, uint32_t count,
                       const FilterKernelParams& params,
@@ -33,6 +57,9 @@ bool FilterWithDesign(int32_t type, int16_t* samples, uint32_t count,
     filter.SetCoefficients(taps);
     if (progress != nullptr) {
         filter.AddProgressCallback(*progress);
+    }
+    if (params.cancel != nullptr) {
+        filter.AddProgressCallback(CancelWatch(filter, *params.cancel));
     }
     if (!filter.Apply(count, samples, filtered.data())) {
         return false;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// The numeric kernels of the editor's process and filter menus. Each works
+// in place on the 16-bit samples of one channel, in time order. Results are
+// computed in double (or 64-bit) arithmetic, truncated toward zero and
+// saturated at 16 bits: an overload clips at full scale instead of wrapping
+// round to a click of the opposite sign.
+namespace SignalKernel {
+
+// Ramps the samples up from 0 (factor i/n) or down to 1/n of their value.
+void FadeIn(int16_t* samples, uint32_t count);
+void FadeOut(int16_t* samples, uint32_t count);
+
+void Silence(int16_t* samples, uint32_t count);
+void Reverse(int16_t* samples, uint32_t count);
+// Negative samples become 0.
+void Rectify(int16_t* samples, uint32_t count);
+
+void Add(int16_t* samples, uint32_t count, int32_t constant);
+void Subtract(int16_t* samples, uint32_t count, int32_t constant);
+void Multiply(int16_t* samples, uint32_t count, double factor);
+// False, with the samples unchanged, for a factor of 0.
+bool Divide(int16_t* samples, uint32_t count, double factor);
+
+// Scales the samples so that the largest magnitude becomes `target`; a
+// silent array, or one already at the target, is left as it is.
+void Normalize(int16_t* samples, uint32_t count, int32_t target);
+
+// The taper: a head ramp from the start factor to the top factor, the
+// middle multiplied by the top factor and a tail ramp from the top factor
+// to the end factor (walked from the last sample backward). `function` is
+// "Linear", "Parabola" (any case), "Sine" or "Sinc"; any other name is
+// linear. Head and tail lengths are in frames; when they overlap, the
+// overlapping samples get both ramps and there is no middle.
+struct TaperParams {
+    std::string function = "Sinc";
+    double startFactor = 1.0;
+    double endFactor = 1.0;
+    double topFactor = 0.5;
+    uint32_t headFrames = 0;
+    uint32_t tailFrames = 0;
+};
+void Taper(int16_t* samples, uint32_t count, const TaperParams& params);
+// The ramp value at x of a ramp of length L from a (x = 0) to b (x = L).
+double TaperRamp(const std::string& function, double a, double b, double L, double x);
+
+// Moving average: output i is the sum over m of v[i + width/2 - m] w[m] with
+// the normalised window of that name ("HANNING", "HAMMING", "BLACKMAN",
+// "BARTLETT", "SINC"; any other name is rectangular), samples outside the
+// array counting as 0, every sum using the samples as they were. The weights
+// are always finite: a window that sums to 0 becomes a plain average. Long
+// arrays are split into fixed blocks over the worker pool; each output keeps
+// its own order of summation, so the result does not depend on the number
+// of cores. False (samples unchanged) for a width of 0, when memory runs out
+// or when `cancel` was set; progress is not reported.
+bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, uint32_t width,
+                   const std::atomic<bool>* cancel = nullptr);
+
+// v[i] - a v[i-1] with the samples as they were and v[-1] = 0.
+void PreEmphasis(int16_t* samples, uint32_t count, double factor);
+// s = a s + v[i] from s = 0; s itself is kept in double and not truncated,
+// only the stored value saturates, so a factor of 1.00 stays bounded.
+void DeEmphasis(int16_t* samples, uint32_t count, double factor);
+
+// A value truncated toward zero and saturated to 16 bits (NaN gives 0).
+int16_t Store(double value);
+int16_t Store(int64_t value);
+
+}  // namespace SignalKernel
