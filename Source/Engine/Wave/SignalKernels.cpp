@@ -3,11 +3,13 @@
 #include <strings.h>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Engine/Analysis/Window.h"
-#include "Engine/Convert/FIRFilter.h"
 #include "Platform/System/WorkerPool.h"
 
 namespace SignalKernel {
@@ -19,13 +21,52 @@ constexpr double kHalfPi = 1.5707963267948966;
 
 // Outputs of the moving average per task of the worker pool; fixed, so the
 // split depends on the data alone.
-constexpr size_t kAverageBlock = 16384;
+constexpr size_t kAverageBlock = 65536;
 
-template <typename Factor>
-void Scale(int16_t* samples, uint32_t count, Factor factorAt) {
-    for (uint32_t i = 0; i < count; ++i) {
-        samples[i] = Store(samples[i] * factorAt(i));
+// Runs `body` with the stride as a compile-time constant for the common
+// cases (mono, one channel of stereo), so those loops vectorise.
+template <typename Body>
+void WithStride(uint32_t stride, Body&& body) {
+    if (stride == 1) {
+        body(std::integral_constant<uint32_t, 1>{});
+    } else if (stride == 2) {
+        body(std::integral_constant<uint32_t, 2>{});
+    } else {
+        body(stride);
     }
+}
+
+// Samples per task when a pointwise kernel is spread over the worker pool;
+// fixed, so the split depends on the data alone. Every sample's result
+// depends on its own value and index only, so the result is the same
+// whatever the number of cores.
+constexpr size_t kPointwiseBlock = size_t{1} << 18;
+
+// Runs body(begin, end) over [0, count) in blocks on the worker pool.
+template <typename Body>
+void InBlocks(uint32_t count, Body body) {
+    const size_t blocks = WorkerPool::PartCount(count, kPointwiseBlock);
+    if (blocks <= 1) {
+        body(uint32_t{0}, count);
+        return;
+    }
+    WorkerPool::Shared().ParallelFor(blocks, [&](size_t b) {
+        body(static_cast<uint32_t>(WorkerPool::PartBegin(b, kPointwiseBlock)),
+             static_cast<uint32_t>(WorkerPool::PartEnd(b, count, kPointwiseBlock)));
+    });
+}
+
+// samples[i] = Store(samples[i] * factorAt(i)) for i = 0 ... count - 1.
+template <typename Factor>
+void Scale(int16_t* samples, uint32_t count, uint32_t stride, Factor factorAt) {
+    WithStride(stride, [&](auto step) {
+        InBlocks(count, [&](uint32_t begin, uint32_t end) {
+            for (uint32_t i = begin; i < end; ++i) {
+                int16_t& v = samples[size_t{i} * step];
+                v = Store(v * factorAt(i));
+            }
+        });
+    });
 }
 
 // A ramp factor that is not positive silences the sample.
@@ -33,73 +74,93 @@ int16_t RampSample(int16_t v, double w) {
     return w > 0.0 ? Store(v * w) : int16_t{0};
 }
 
+template <typename Map>
+void MapSamples(int16_t* samples, uint32_t count, uint32_t stride, Map map) {
+    WithStride(stride, [&](auto step) {
+        InBlocks(count, [&](uint32_t begin, uint32_t end) {
+            for (uint32_t i = begin; i < end; ++i) {
+                int16_t& v = samples[size_t{i} * step];
+                v = map(v);
+            }
+        });
+    });
+}
+
 }  // namespace
 
-int16_t Store(double value) {
-    return SaturateSample16(value);
-}
-
-int16_t Store(int64_t value) {
-    return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767));
-}
-
-void FadeIn(int16_t* samples, uint32_t count) {
+void FadeIn(int16_t* samples, uint32_t count, uint32_t stride) {
     const double step = 1.0 / count;
-    Scale(samples, count, [step](uint32_t i) { return i * step; });
+    Scale(samples, count, stride, [step](uint32_t i) { return i * step; });
 }
 
-void FadeOut(int16_t* samples, uint32_t count) {
+void FadeOut(int16_t* samples, uint32_t count, uint32_t stride) {
     const double step = 1.0 / count;
-    for (uint32_t i = 0; i < count; ++i) {
-        samples[i] = RampSample(samples[i], 1.0 - i * step);
+    // A factor that is not positive (only from rounding at the very end)
+    // silences the sample, as RampSample does.
+    Scale(samples, count, stride, [step](uint32_t i) {
+        const double c = 1.0 - i * step;
+        return c > 0.0 ? c : 0.0;
+    });
+}
+
+void Silence(int16_t* samples, uint32_t count, uint32_t stride) {
+    MapSamples(samples, count, stride, [](int16_t) { return int16_t{0}; });
+}
+
+void Reverse(int16_t* samples, uint32_t count, uint32_t stride) {
+    if (count < 2) {
+        return;
     }
+    WithStride(stride, [&](auto step) {
+        int16_t* low = samples;
+        int16_t* high = samples + size_t{count - 1} * step;
+        for (uint32_t i = 0; i < count / 2; ++i) {
+            std::swap(*low, *high);
+            low += step;
+            high -= step;
+        }
+    });
 }
 
-void Silence(int16_t* samples, uint32_t count) {
-    std::fill(samples, samples + count, int16_t{0});
+void Rectify(int16_t* samples, uint32_t count, uint32_t stride) {
+    MapSamples(samples, count, stride, [](int16_t v) { return std::max<int16_t>(v, 0); });
 }
 
-void Reverse(int16_t* samples, uint32_t count) {
-    std::reverse(samples, samples + count);
+void Add(int16_t* samples, uint32_t count, int32_t constant, uint32_t stride) {
+    MapSamples(samples, count, stride,
+               [constant](int16_t v) { return Store(int64_t{v} + constant); });
 }
 
-void Rectify(int16_t* samples, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        samples[i] = std::max<int16_t>(samples[i], 0);
-    }
+void Subtract(int16_t* samples, uint32_t count, int32_t constant, uint32_t stride) {
+    MapSamples(samples, count, stride,
+               [constant](int16_t v) { return Store(int64_t{v} - constant); });
 }
 
-void Add(int16_t* samples, uint32_t count, int32_t constant) {
-    for (uint32_t i = 0; i < count; ++i) {
-        samples[i] = Store(int64_t{samples[i]} + constant);
-    }
+void Multiply(int16_t* samples, uint32_t count, double factor, uint32_t stride) {
+    MapSamples(samples, count, stride, [factor](int16_t v) { return Store(v * factor); });
 }
 
-void Subtract(int16_t* samples, uint32_t count, int32_t constant) {
-    for (uint32_t i = 0; i < count; ++i) {
-        samples[i] = Store(int64_t{samples[i]} - constant);
-    }
-}
-
-void Multiply(int16_t* samples, uint32_t count, double factor) {
-    Scale(samples, count, [factor](uint32_t) { return factor; });
-}
-
-bool Divide(int16_t* samples, uint32_t count, double factor) {
+bool Divide(int16_t* samples, uint32_t count, double factor, uint32_t stride) {
     if (factor == 0.0) {
         return false;
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        samples[i] = Store(samples[i] / factor);
-    }
+    MapSamples(samples, count, stride, [factor](int16_t v) { return Store(v / factor); });
     return true;
 }
 
-void Normalize(int16_t* samples, uint32_t count, int32_t target) {
-    int32_t peak = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        peak = std::max(peak, std::abs(int32_t{samples[i]}));
-    }
+void Normalize(int16_t* samples, uint32_t count, int32_t target, uint32_t stride) {
+    // Each block's peak, then the largest: exact in any order.
+    std::vector<int32_t> peaks(WorkerPool::PartCount(count, kPointwiseBlock) + 1, 0);
+    WithStride(stride, [&](auto step) {
+        InBlocks(count, [&](uint32_t begin, uint32_t end) {
+            int32_t blockPeak = 0;
+            for (uint32_t i = begin; i < end; ++i) {
+                blockPeak = std::max(blockPeak, std::abs(int32_t{samples[size_t{i} * step]}));
+            }
+            peaks[begin / kPointwiseBlock] = blockPeak;
+        });
+    });
+    const int32_t peak = *std::max_element(peaks.begin(), peaks.end());
     if (peak == 0) {
         return;
     }
@@ -107,7 +168,7 @@ void Normalize(int16_t* samples, uint32_t count, int32_t target) {
     if (gain == 1.0) {
         return;
     }
-    Multiply(samples, count, gain);
+    Multiply(samples, count, gain, stride);
 }
 
 double TaperRamp(const std::string& function, double a, double b, double L, double x) {
@@ -130,27 +191,28 @@ double TaperRamp(const std::string& function, double a, double b, double L, doub
     return a + ((b - a) / L) * x;
 }
 
-void Taper(int16_t* samples, uint32_t count, const TaperParams& p) {
+void Taper(int16_t* samples, uint32_t count, const TaperParams& p, uint32_t stride) {
     const uint32_t head = std::min(count, p.headFrames);
     const uint32_t tail = std::min(count, p.tailFrames);
     for (uint32_t x = 0; x < head; ++x) {
         const double w = TaperRamp(p.function, p.startFactor, p.topFactor, p.headFrames, x);
-        samples[x] = RampSample(samples[x], w);
+        int16_t& v = samples[size_t{x} * stride];
+        v = RampSample(v, w);
     }
     for (uint32_t x = 0; x < tail; ++x) {
         const double w = TaperRamp(p.function, p.endFactor, p.topFactor, p.tailFrames, x);
-        int16_t& v = samples[count - 1 - x];
+        int16_t& v = samples[size_t{count - 1 - x} * stride];
         v = RampSample(v, w);
     }
     // In 64 bits: head and tail together may pass the count (no middle then).
     if (uint64_t{p.headFrames} + p.tailFrames < count) {
-        Scale(samples + p.headFrames, count - p.headFrames - p.tailFrames,
-              [&p](uint32_t) { return p.topFactor; });
+        Multiply(samples + size_t{p.headFrames} * stride, count - p.headFrames - p.tailFrames,
+                 p.topFactor, stride);
     }
 }
 
 bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, uint32_t width,
-                   const std::atomic<bool>* cancel) {
+                   const std::atomic<bool>* cancel, uint32_t stride) {
     if (width == 0) {
         return false;
     }
@@ -160,11 +222,15 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
     const size_t N = width;
     const int64_t centre = N / 2;
     std::vector<double> weights;
-    std::vector<int16_t> result;
     try {
         weights.resize(N);
-        result.resize(count);
     } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The results wait in their own array (every sum reads the samples as
+    // they were) and go back in a second pass.
+    std::unique_ptr<int16_t[]> result(new (std::nothrow) int16_t[count]);
+    if (!result) {
         return false;
     }
     FillNormalisedWindow(NameToWindowType(window), N, weights.data());
@@ -188,7 +254,7 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
         }
         for (size_t j = 0; j < input.size(); ++j) {
             const int64_t index = from + static_cast<int64_t>(j);
-            input[j] = index >= 0 && index < n ? samples[index] : 0.0;
+            input[j] = index >= 0 && index < n ? samples[static_cast<size_t>(index) * stride] : 0.0;
         }
         // Output k reads input[k + (N - 1) - m] with weight m, m = 0 first.
         for (size_t m = 0; m < N; ++m) {
@@ -211,25 +277,48 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
     if (!finished || outOfMemory) {
         return false;
     }
-    std::copy(result.begin(), result.end(), samples);
+    WithStride(stride, [&](auto step) {
+        InBlocks(count, [&](uint32_t begin, uint32_t end) {
+            for (uint32_t i = begin; i < end; ++i) {
+                samples[size_t{i} * step] = result[i];
+            }
+        });
+    });
     return true;
 }
 
-void PreEmphasis(int16_t* samples, uint32_t count, double factor) {
-    double previous = 0.0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const double v = samples[i];
-        samples[i] = Store(v - factor * previous);
-        previous = v;
+void PreEmphasis(int16_t* samples, uint32_t count, double factor, uint32_t stride) {
+    if (count == 0) {
+        return;
     }
+    // Each block walks from its end backward, so every sample still reads
+    // its predecessor as it was; the last sample before each block is kept
+    // first, since another block may change it meanwhile.
+    const size_t blocks = WorkerPool::PartCount(count, kPointwiseBlock);
+    std::vector<int16_t> before(blocks, 0);
+    for (size_t b = 1; b < blocks; ++b) {
+        before[b] = samples[(b * kPointwiseBlock - 1) * stride];
+    }
+    WithStride(stride, [&](auto step) {
+        InBlocks(count, [&](uint32_t begin, uint32_t end) {
+            for (size_t i = end - 1; i > begin; --i) {
+                samples[i * step] = Store(samples[i * step] - factor * samples[(i - 1) * step]);
+            }
+            const double previous = before[begin / kPointwiseBlock];
+            samples[begin * step] = Store(samples[begin * step] - factor * previous);
+        });
+    });
 }
 
-void DeEmphasis(int16_t* samples, uint32_t count, double factor) {
-    double s = 0.0;
-    for (uint32_t i = 0; i < count; ++i) {
-        s = factor * s + samples[i];
-        samples[i] = Store(s);
-    }
+void DeEmphasis(int16_t* samples, uint32_t count, double factor, uint32_t stride) {
+    WithStride(stride, [&](auto step) {
+        double s = 0.0;
+        for (uint32_t i = 0; i < count; ++i) {
+            int16_t& v = samples[size_t{i} * step];
+            s = factor * s + v;
+            v = Store(s);
+        }
+    });
 }
 
 }  // namespace SignalKernel

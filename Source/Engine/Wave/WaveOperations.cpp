@@ -92,29 +92,18 @@ Scope ProcessedScope(const Wave& wave) {
 }
 
 bool ProcessChannel(Wave& wave, const Scope& scope, int channel, const ChannelKernel& kernel) {
-    std::vector<int16_t> scratch;
-    try {
-        scratch.resize(scope.GetLength());
-    } catch (const std::bad_alloc&) {
-        return wave.Fail("not enough memory for the samples of the selection", ENOMEM);
+    auto* data = dynamic_cast<WaveEditableObject*>(&wave.GetData());
+    if (data == nullptr) {
+        return wave.Fail("the sound is read-only", EROFS);
     }
-    std::unique_ptr<SoundStream> in = wave.GetData().OpenReadStream(scope, channel);
-    int32_t got = 0;
-    if (!in || !in->Read(scratch.data(), scope.GetLength(), &got) ||
-        static_cast<uint32_t>(got) != scope.GetLength()) {
-        return wave.Fail("the samples of the selection could not be read", EIO);
+    const uint32_t channels = wave.GetWorkingFormat().GetChannels();
+    const uint32_t lane = channel > 0 ? static_cast<uint32_t>(channel - 1) : 0;
+    if (lane >= channels) {
+        return wave.Fail("the sound has no channel " + std::to_string(channel), EINVAL);
     }
-    in.reset();
-    if (!kernel(scratch.data(), scope.GetLength())) {
-        return false;
-    }
-    std::unique_ptr<SoundStream> out = wave.GetData().OpenWriteStream(scope, channel);
-    int32_t put = 0;
-    if (!out || !out->Write(scratch.data(), scope.GetLength(), &put) ||
-        static_cast<uint32_t>(put) != scope.GetLength()) {
-        return wave.Fail("the samples of the selection could not be written back", EIO);
-    }
-    return true;
+    int16_t* first =
+        reinterpret_cast<int16_t*>(data->Samples()) + size_t{scope.GetStart()} * channels + lane;
+    return kernel(first, scope.GetLength(), channels);
 }
 
 uint32_t MsToFrames(uint32_t rate, double ms) {
@@ -152,7 +141,7 @@ ChannelKernel FilterKernel(Wave& wave, bool lowpass, const EditParams& p,
                                     p.rippleDb,
                                     p.gainDb,
                                     longOptions.cancel};
-    return [&wave, lowpass, filter, longOptions](int16_t* s, uint32_t n) {
+    return Contiguous([&wave, lowpass, filter, longOptions](int16_t* s, uint32_t n) {
         const ProgressRelay relay(longOptions.progress);
         const bool ok =
             lowpass ? FilterLowpass(s, n, filter, &relay) : FilterHighpass(s, n, filter, &relay);
@@ -161,16 +150,16 @@ ChannelKernel FilterKernel(Wave& wave, bool lowpass, const EditParams& p,
                              ? kCancelled
                              : "the filter could not be applied (out of memory)",
                          filter.cancel != nullptr && filter.cancel->load() ? ECANCELED : ENOMEM);
-    };
+    });
 }
 
 ChannelKernel MakeKernel(Wave& wave, EditOperation operation, const EditParams& p,
                          const ConvertSoundOptions& longOptions) {
     using namespace SignalKernel;
     const uint32_t rate = wave.GetWorkingFormat().GetSamplingRate();
-    auto always = [](void (*kernel)(int16_t*, uint32_t)) -> ChannelKernel {
-        return [kernel](int16_t* s, uint32_t n) {
-            kernel(s, n);
+    auto always = [](void (*kernel)(int16_t*, uint32_t, uint32_t)) -> ChannelKernel {
+        return [kernel](int16_t* s, uint32_t n, uint32_t stride) {
+            kernel(s, n, stride);
             return true;
         };
     };
@@ -192,8 +181,8 @@ ChannelKernel MakeKernel(Wave& wave, EditOperation operation, const EditParams& 
                               p.topFactor,
                               MsToFrames(rate, p.headMs),
                               MsToFrames(rate, p.tailMs)};
-            return [taper](int16_t* s, uint32_t n) {
-                Taper(s, n, taper);
+            return [taper](int16_t* s, uint32_t n, uint32_t stride) {
+                Taper(s, n, taper, stride);
                 return true;
             };
         }
@@ -204,29 +193,31 @@ ChannelKernel MakeKernel(Wave& wave, EditOperation operation, const EditParams& 
             const auto k =
                 static_cast<int32_t>(std::clamp(std::trunc(p.constant), -65535.0, 65535.0));
             const bool add = operation == EditOperation::Add;
-            return [k, add](int16_t* s, uint32_t n) {
-                add ? SignalKernel::Add(s, n, k) : SignalKernel::Subtract(s, n, k);
+            return [k, add](int16_t* s, uint32_t n, uint32_t stride) {
+                add ? SignalKernel::Add(s, n, k, stride) : SignalKernel::Subtract(s, n, k, stride);
                 return true;
             };
         }
         case EditOperation::Multiply:
-            return [f = p.factor](int16_t* s, uint32_t n) {
-                SignalKernel::Multiply(s, n, f);
+            return [f = p.factor](int16_t* s, uint32_t n, uint32_t stride) {
+                SignalKernel::Multiply(s, n, f, stride);
                 return true;
             };
         case EditOperation::Divide:
-            return [f = p.factor](int16_t* s, uint32_t n) { return SignalKernel::Divide(s, n, f); };
+            return [f = p.factor](int16_t* s, uint32_t n, uint32_t stride) {
+                return SignalKernel::Divide(s, n, f, stride);
+            };
         case EditOperation::Normalize: {
             const auto target = static_cast<int32_t>(p.percent * 0.01 * 32767);
-            return [target](int16_t* s, uint32_t n) {
-                SignalKernel::Normalize(s, n, target);
+            return [target](int16_t* s, uint32_t n, uint32_t stride) {
+                SignalKernel::Normalize(s, n, target, stride);
                 return true;
             };
         }
         case EditOperation::MovingAverage:
             return [&wave, window = p.window, width = p.width, cancel = longOptions.cancel](
-                       int16_t* s, uint32_t n) {
-                return SignalKernel::MovingAverage(s, n, window, width, cancel) ||
+                       int16_t* s, uint32_t n, uint32_t stride) {
+                return SignalKernel::MovingAverage(s, n, window, width, cancel, stride) ||
                        wave.Fail(
                            cancel != nullptr && cancel->load() ? kCancelled : "not enough memory",
                            ENOMEM);
@@ -235,13 +226,13 @@ ChannelKernel MakeKernel(Wave& wave, EditOperation operation, const EditParams& 
         case EditOperation::Highpass:
             return FilterKernel(wave, operation == EditOperation::Lowpass, p, longOptions);
         case EditOperation::PreEmphasis:
-            return [f = p.factor](int16_t* s, uint32_t n) {
-                SignalKernel::PreEmphasis(s, n, f);
+            return [f = p.factor](int16_t* s, uint32_t n, uint32_t stride) {
+                SignalKernel::PreEmphasis(s, n, f, stride);
                 return true;
             };
         case EditOperation::DeEmphasis:
-            return [f = p.factor](int16_t* s, uint32_t n) {
-                SignalKernel::DeEmphasis(s, n, f);
+            return [f = p.factor](int16_t* s, uint32_t n, uint32_t stride) {
+                SignalKernel::DeEmphasis(s, n, f, stride);
                 return true;
             };
     }
@@ -249,6 +240,28 @@ ChannelKernel MakeKernel(Wave& wave, EditOperation operation, const EditParams& 
 }
 
 }  // namespace
+
+ChannelKernel Contiguous(std::function<bool(int16_t* samples, uint32_t count)> kernel) {
+    return [kernel = std::move(kernel)](int16_t* samples, uint32_t count, uint32_t stride) {
+        if (stride == 1) {
+            return kernel(samples, count);
+        }
+        std::unique_ptr<int16_t[]> scratch(new (std::nothrow) int16_t[count]);
+        if (!scratch) {
+            return false;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            scratch[i] = samples[size_t{i} * stride];
+        }
+        if (!kernel(scratch.get(), count)) {
+            return false;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            samples[size_t{i} * stride] = scratch[i];
+        }
+        return true;
+    };
+}
 
 bool ProcessSelection(Wave& wave, const ChannelKernel& kernel) {
     if (wave.IsReadOnly() || !wave.GetData().IsEditable()) {
@@ -313,11 +326,9 @@ bool GenerateSignal(TWaveEditor& editor, SignalGenerator::Shape shape, double le
         wave->SelectionScope().SetLength(frames);
         const Scope scope(wave->SelectionScope().GetStart(), frames);
         for (const int channel : ChannelsToProcess(*wave)) {
-            ok = ProcessChannel(*wave, scope, channel,
-                                [&](int16_t* s, uint32_t n) {
-                                    return SignalGenerator::Generate(shape, amplitude, frequencyHz,
-                                                                     rate, s, n);
-                                }) &&
+            ok = ProcessChannel(*wave, scope, channel, Contiguous([&](int16_t* s, uint32_t n) {
+                     return SignalGenerator::Generate(shape, amplitude, frequencyHz, rate, s, n);
+                 })) &&
                  ok;
         }
     } else {

@@ -55,15 +55,22 @@ struct EditParams {
     double tailMs = 1.0;
 };
 
-// A kernel over the samples of one channel; false leaves them unchanged.
-using ChannelKernel = std::function<bool(int16_t* samples, uint32_t count)>;
+// A kernel over the samples of one channel, sample i at samples[i * stride]
+// (one channel of interleaved stereo is worked on in place); false leaves
+// them unchanged.
+using ChannelKernel = std::function<bool(int16_t* samples, uint32_t count, uint32_t stride)>;
+// Wraps a kernel that needs its samples side by side: a strided channel is
+// gathered into a scratch array first and scattered back after.
+ChannelKernel Contiguous(std::function<bool(int16_t* samples, uint32_t count)> kernel);
 
 // The common frame of the sample operations:
 // 1. an empty selection selects the whole sound (and stays so);
 // 2. one update bracket (the undo snapshot);
 // 3. the selection of the active channel, of a mono sound, or of each
-//    channel of a stereo sound in turn when both are active, is copied into
-//    a scratch array, run through the kernel and written back.
+//    channel of a stereo sound in turn when both are active, is run through
+//    the kernel where it lies in the document's memory (kernels that need a
+//    plain array get a scratch copy, see Contiguous), so the samples are
+//    not copied out and back.
 // False, with the reason in the document's error text, for a read-only
 // document (nothing is touched), or when a channel could not be read, run
 // or written (the bracket is still closed, the other channel still done).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -200,6 +201,84 @@ TEST(SignalKernels, OverlappingTaperProcessesTheOverlapTwice) {
     // Head w = x / 4 on samples 0..3, then the tail w = x / 4 on samples
     // 5, 4, 3, 2: samples 2 and 3 are scaled by both.
     EXPECT_EQ(s, (Samples{0, 250, 375, 375, 250, 0}));
+}
+
+// Long arrays are split into blocks over the worker pool; the result must
+// be the plain serial definition, also for one channel of interleaved
+// stereo (stride 2) with the other channel untouched.
+TEST(SignalKernels, LongArraysSplitAcrossThePoolGiveTheSerialResult) {
+    const uint32_t n = 700001;  // several blocks and a ragged end
+    Samples x(n);
+    uint32_t seed = 12345;
+    for (uint32_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        x[i] = static_cast<int16_t>((seed >> 8) & 0xffff);
+    }
+    const auto serial = [](const char* name, const Samples& v) {
+        const size_t count = v.size();
+        Samples e(count);
+        const std::string op = name;
+        int32_t peak = 0;
+        for (int16_t s : v) {
+            peak = std::max(peak, std::abs(int32_t{s}));
+        }
+        std::vector<double> w(5);
+        FillNormalisedWindow(WindowType::Hamming, 5, w.data());
+        for (size_t i = 0; i < count; ++i) {
+            double y = 0.0;
+            if (op == "fade-in") {
+                y = v[i] * (i * (1.0 / count));
+            } else if (op == "multiply") {
+                y = v[i] * 1.7;
+            } else if (op == "pre-emphasis") {
+                y = v[i] - 0.97 * (i > 0 ? v[i - 1] : 0);
+            } else if (op == "normalize") {
+                y = v[i] * (30000.0 / peak);
+            } else if (op == "reverse") {
+                y = v[count - 1 - i];
+            } else if (op == "moving-average") {
+                for (int m = 0; m < 5; ++m) {
+                    const int64_t at = static_cast<int64_t>(i) + 2 - m;
+                    y += at >= 0 && at < int64_t(count) ? v[size_t(at)] * w[size_t(m)] : 0.0;
+                }
+                y = static_cast<float>(y);
+            }
+            e[i] = static_cast<int16_t>(std::clamp(std::trunc(y), -32768.0, 32767.0));
+        }
+        return e;
+    };
+    struct Case {
+        const char* name;
+        void (*run)(int16_t*, uint32_t, uint32_t);
+    };
+    const Case kCases[] = {
+        {"fade-in", [](int16_t* s, uint32_t c, uint32_t st) { FadeIn(s, c, st); }},
+        {"multiply", [](int16_t* s, uint32_t c, uint32_t st) { Multiply(s, c, 1.7, st); }},
+        {"pre-emphasis", [](int16_t* s, uint32_t c, uint32_t st) { PreEmphasis(s, c, 0.97, st); }},
+        {"normalize", [](int16_t* s, uint32_t c, uint32_t st) { Normalize(s, c, 30000, st); }},
+        {"reverse", [](int16_t* s, uint32_t c, uint32_t st) { Reverse(s, c, st); }},
+        {"moving-average", [](int16_t* s, uint32_t c,
+                              uint32_t st) { MovingAverage(s, c, "HAMMING", 5, nullptr, st); }},
+    };
+    for (const Case& c : kCases) {
+        const Samples want = serial(c.name, x);
+        Samples mono = x;
+        c.run(mono.data(), n, 1);
+        EXPECT_EQ(mono, want) << c.name << ", mono";
+        Samples stereo(2 * size_t{n});
+        for (uint32_t i = 0; i < n; ++i) {
+            stereo[2 * i] = static_cast<int16_t>(i);
+            stereo[2 * i + 1] = x[i];
+        }
+        c.run(stereo.data() + 1, n, 2);
+        bool same = true, otherKept = true;
+        for (uint32_t i = 0; i < n; ++i) {
+            same = same && stereo[2 * i + 1] == want[i];
+            otherKept = otherKept && stereo[2 * i] == static_cast<int16_t>(i);
+        }
+        EXPECT_TRUE(same) << c.name << ", right channel of stereo";
+        EXPECT_TRUE(otherKept) << c.name << ", left channel changed";
+    }
 }
 
 }  // namespace
