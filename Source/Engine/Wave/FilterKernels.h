@@ -18,6 +18,12 @@
 // positive), when memory runs out, or when a progress observer cancelled;
 // the samples are then unchanged. Progress is reported as (0, count, done);
 // when `cancel` is given and set, the filter stops at its next report.
+//
+// Sample i is samples[i * stride], so one channel of interleaved stereo is
+// filtered in place. Long arrays are filtered in fixed segments (each with
+// the half filter length of context on both sides) over the worker pool;
+// the split depends on the count alone, so results are the same on every
+// machine. Progress is then reported on the calling thread.
 struct FilterKernelParams {
     uint32_t samplingRate = 0;
     double cutoffHz = 0.0;
@@ -28,6 +34,7 @@ struct FilterKernelParams {
 };
 
 bool FilterLowpass(int16_t* samples, uint32_t count, const FilterKernelParams& params,
-                   const Callback<ProgressCallbackParams>* progress = nullptr);
+                   const Callback<ProgressCallbackParams>* progress = nullptr, uint32_t stride = 1);
 bool FilterHighpass(int16_t* samples, uint32_t count, const FilterKernelParams& params,
-                    const Callback<ProgressCallbackParams>* progress = nullptr);
+                    const Callback<ProgressCallbackParams>* progress = nullptr,
+                    uint32_t stride = 1);

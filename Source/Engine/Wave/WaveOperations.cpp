@@ -141,16 +141,16 @@ ChannelKernel FilterKernel(Wave& wave, bool lowpass, const EditParams& p,
                                     p.rippleDb,
                                     p.gainDb,
                                     longOptions.cancel};
-    return Contiguous([&wave, lowpass, filter, longOptions](int16_t* s, uint32_t n) {
+    return [&wave, lowpass, filter, longOptions](int16_t* s, uint32_t n, uint32_t stride) {
         const ProgressRelay relay(longOptions.progress);
-        const bool ok =
-            lowpass ? FilterLowpass(s, n, filter, &relay) : FilterHighpass(s, n, filter, &relay);
+        const bool ok = lowpass ? FilterLowpass(s, n, filter, &relay, stride)
+                                : FilterHighpass(s, n, filter, &relay, stride);
         return ok ||
                wave.Fail(filter.cancel != nullptr && filter.cancel->load()
                              ? kCancelled
                              : "the filter could not be applied (out of memory)",
                          filter.cancel != nullptr && filter.cancel->load() ? ECANCELED : ENOMEM);
-    });
+    };
 }
 
 ChannelKernel MakeKernel(Wave& wave, EditOperation operation, const EditParams& p,

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "Engine/Convert/FIRFilter.h"
 #include "Engine/Wave/FilterKernels.h"
+#include "Engine/Wave/Wave.h"
+#include "Engine/Wave/WaveObject.h"
+#include "Engine/Wave/WaveOperations.h"
 #include "Platform/Dsp/NumpyOracle.h"
 
 namespace {
@@ -81,6 +86,72 @@ out = 20 * np.log10(np.abs(H) + 1e-12)
             }
         }
     }
+}
+
+// A long array is filtered in segments over the worker pool: the result
+// agrees with the plain sum of every tap, and one channel of interleaved
+// stereo gives the same as the channel on its own.
+TEST(FilterResponse, SegmentedFilteringAgreesWithTheReferenceSum) {
+    const uint32_t n = 1200007;
+    std::vector<int16_t> x(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        x[i] = static_cast<int16_t>(12000.0 * std::sin(0.05 * i) + 9000.0 * std::sin(1.3 * i));
+    }
+    const FilterKernelParams p{kRate, 2000.0, 1000.0, 3.0, 60.0};
+    std::vector<int16_t> want(n);
+    FIRFilter::ApplyReference(
+        FIRFilterCoefficients(FIRFilterCoefficients::LowPass, kRate, 2000.0, 1000.0, 3.0, 60.0), n,
+        x.data(), want.data());
+    std::vector<int16_t> mono = x;
+    ASSERT_TRUE(FilterLowpass(mono.data(), n, p));
+    int worst = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        worst = std::max(worst, std::abs(mono[i] - want[i]));
+    }
+    EXPECT_LE(worst, 1);
+    std::vector<int16_t> stereo(2 * size_t{n}, 7);
+    for (uint32_t i = 0; i < n; ++i) {
+        stereo[2 * i] = x[i];
+    }
+    ASSERT_TRUE(FilterLowpass(stereo.data(), n, p, nullptr, 2));
+    bool same = true, otherKept = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        same = same && stereo[2 * i] == mono[i];
+        otherKept = otherKept && stereo[2 * i + 1] == 7;
+    }
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(otherKept);
+}
+
+// Esc during a long filter (the document's cancel, set from its progress
+// observer) stops it and leaves the sound as it was.
+TEST(FilterResponse, CancellingALongFilterLeavesTheSoundUnchanged) {
+    Wave wave;
+    wave.NewSound(WorkingFormat(2, kRate));
+    wave.GetData().InsertSilence(0, 0, 2000000);
+    auto* s =
+        reinterpret_cast<int16_t*>(static_cast<WaveEditableObject&>(wave.GetData()).Samples());
+    for (uint32_t i = 0; i < 4000000; ++i) {
+        s[i] = static_cast<int16_t>(i * 31);
+    }
+    const std::vector<int16_t> before(s, s + 4000000);
+    struct Esc {
+        Wave* wave;
+        int reports = 0;
+        void On(ProgressCallbackParams&) {
+            ++reports;
+            wave->Cancel();
+        }
+    } esc{&wave};
+    wave.AddProgressObserver(CallbackMethod<Esc, ProgressCallbackParams>(&esc, &Esc::On));
+    EditParams params;
+    EXPECT_FALSE(ApplyEditOperation(wave, EditOperation::Lowpass, params));
+    EXPECT_EQ(wave.GetErrorText(), "the operation was cancelled");
+    EXPECT_GT(esc.reports, 0);
+    auto* after =
+        reinterpret_cast<int16_t*>(static_cast<WaveEditableObject&>(wave.GetData()).Samples());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after));
+    wave.RemoveProgressObserver(CallbackMethod<Esc, ProgressCallbackParams>(&esc, &Esc::On));
 }
 
 }  // namespace
