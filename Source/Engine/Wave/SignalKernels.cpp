@@ -311,13 +311,40 @@ void PreEmphasis(int16_t* samples, uint32_t count, double factor, uint32_t strid
 }
 
 void DeEmphasis(int16_t* samples, uint32_t count, double factor, uint32_t stride) {
+    // The recurrence s = a s + v is linear, so a long array is split in
+    // fixed blocks: each block's own sum from s = 0 is found in parallel,
+    // the sums carried into every block follow in one short serial pass
+    // (carry' = a^L carry + end of the block), and each block then runs the
+    // recurrence from its carry in parallel. Integer sums (a = 1) are exact
+    // in double; otherwise only the carried value can differ from a serial
+    // run, by the rounding of a^L.
+    const size_t blocks = WorkerPool::PartCount(count, kPointwiseBlock);
+    std::vector<double> ends(blocks, 0.0), carries(blocks, 0.0);
     WithStride(stride, [&](auto step) {
-        double s = 0.0;
-        for (uint32_t i = 0; i < count; ++i) {
-            int16_t& v = samples[size_t{i} * step];
-            s = factor * s + v;
-            v = Store(s);
+        const auto run = [&](uint32_t begin, uint32_t end, double s, bool store) {
+            for (uint32_t i = begin; i < end; ++i) {
+                int16_t& v = samples[size_t{i} * step];
+                s = factor * s + v;
+                if (store) {
+                    v = Store(s);
+                }
+            }
+            return s;
+        };
+        if (blocks <= 1) {
+            run(0, count, 0.0, true);
+            return;
         }
+        InBlocks(count, [&](uint32_t begin, uint32_t end) {
+            ends[begin / kPointwiseBlock] = run(begin, end, 0.0, false);
+        });
+        const double blockGain = std::pow(factor, static_cast<double>(kPointwiseBlock));
+        for (size_t b = 1; b < blocks; ++b) {
+            carries[b] = blockGain * carries[b - 1] + ends[b - 1];
+        }
+        InBlocks(count, [&](uint32_t begin, uint32_t end) {
+            run(begin, end, carries[begin / kPointwiseBlock], true);
+        });
     });
 }
 

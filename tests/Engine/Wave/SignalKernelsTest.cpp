@@ -222,6 +222,7 @@ TEST(SignalKernels, LongArraysSplitAcrossThePoolGiveTheSerialResult) {
         for (int16_t s : v) {
             peak = std::max(peak, std::abs(int32_t{s}));
         }
+        double running = 0.0;
         std::vector<double> w(5);
         FillNormalisedWindow(WindowType::Hamming, 5, w.data());
         for (size_t i = 0; i < count; ++i) {
@@ -234,6 +235,9 @@ TEST(SignalKernels, LongArraysSplitAcrossThePoolGiveTheSerialResult) {
                 y = v[i] - 0.97 * (i > 0 ? v[i - 1] : 0);
             } else if (op == "normalize") {
                 y = v[i] * (30000.0 / peak);
+            } else if (op == "de-emphasis") {
+                running = running + v[i];
+                y = running;
             } else if (op == "reverse") {
                 y = v[count - 1 - i];
             } else if (op == "moving-average") {
@@ -257,6 +261,9 @@ TEST(SignalKernels, LongArraysSplitAcrossThePoolGiveTheSerialResult) {
         {"pre-emphasis", [](int16_t* s, uint32_t c, uint32_t st) { PreEmphasis(s, c, 0.97, st); }},
         {"normalize", [](int16_t* s, uint32_t c, uint32_t st) { Normalize(s, c, 30000, st); }},
         {"reverse", [](int16_t* s, uint32_t c, uint32_t st) { Reverse(s, c, st); }},
+        // With a factor of 1 the carried sums are whole numbers, exact in
+        // double, so the split run equals the serial one bit for bit.
+        {"de-emphasis", [](int16_t* s, uint32_t c, uint32_t st) { DeEmphasis(s, c, 1.0, st); }},
         {"moving-average", [](int16_t* s, uint32_t c,
                               uint32_t st) { MovingAverage(s, c, "HAMMING", 5, nullptr, st); }},
     };
