@@ -244,31 +244,51 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
         const int64_t first = static_cast<int64_t>(WorkerPool::PartBegin(task, kAverageBlock));
         const int64_t last = static_cast<int64_t>(WorkerPool::PartEnd(task, count, kAverageBlock));
         const int64_t from = first + centre - static_cast<int64_t>(N - 1);
-        std::vector<double> input, acc;
+        // Kept per thread across blocks (fresh large blocks cost a page fault
+        // per page), and always a whole block long, so the inner loop has a
+        // constant count and vectorises; the last block is padded with zeros.
+        thread_local std::vector<double> input, acc;
         try {
-            input.resize(static_cast<size_t>(last - first) + N - 1);
-            acc.assign(static_cast<size_t>(last - first), 0.0);
+            input.resize(kAverageBlock + N - 1);
+            acc.resize(kAverageBlock);
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
             return;
         }
-        for (size_t j = 0; j < input.size(); ++j) {
-            const int64_t index = from + static_cast<int64_t>(j);
-            input[j] = index >= 0 && index < n ? samples[static_cast<size_t>(index) * stride] : 0.0;
+        double* in = input.data();
+        double* sum = acc.data();
+        const size_t inputs = kAverageBlock + N - 1;
+        // Inside the array the gather needs no test: only the first and last
+        // blocks reach past its ends.
+        const int64_t lowValid = std::max<int64_t>(0, -from);
+        const int64_t highValid = std::min<int64_t>(static_cast<int64_t>(inputs), n - from);
+        for (int64_t j = 0; j < lowValid; ++j) {
+            in[j] = 0.0;
+        }
+        const int16_t* source = samples + static_cast<size_t>(std::max<int64_t>(from, 0)) * stride;
+        for (int64_t j = lowValid; j < highValid; ++j) {
+            in[j] = *source;
+            source += stride;
+        }
+        for (int64_t j = std::max(highValid, lowValid); j < static_cast<int64_t>(inputs); ++j) {
+            in[j] = 0.0;
+        }
+        for (size_t k = 0; k < kAverageBlock; ++k) {
+            sum[k] = 0.0;
         }
         // Output k reads input[k + (N - 1) - m] with weight m, m = 0 first.
         for (size_t m = 0; m < N; ++m) {
             const double w = weights[m];
-            const double* x = input.data() + (N - 1 - m);
-            for (size_t k = 0; k < acc.size(); ++k) {
-                acc[k] += w * x[k];
+            const double* x = in + (N - 1 - m);
+            for (size_t k = 0; k < kAverageBlock; ++k) {
+                sum[k] += w * x[k];
             }
         }
         // Each sum passes through single precision before it is stored, as
         // the results buffer of the operation has always been.
-        for (size_t k = 0; k < acc.size(); ++k) {
-            result[static_cast<size_t>(first) + k] =
-                Store(static_cast<double>(static_cast<float>(acc[k])));
+        int16_t* out = result.get() + first;
+        for (int64_t k = 0; k < last - first; ++k) {
+            out[k] = Store(static_cast<double>(static_cast<float>(sum[k])));
         }
     };
     const bool finished = WorkerPool::Shared().ParallelFor(
