@@ -476,7 +476,9 @@ int RunProcessCommand(int argc, char** argv, int first) {
         !ChooseOutputFormat(options, outType, wave.GetFileFormat(), outFormat, error)) {
         return ReportFailure(outPath, error);
     }
-    if (!wave.SaveFile(outPath, outType, outFormat)) {
+    // Written as the editor's export of a range: nothing is read back, the
+    // document being dropped right after.
+    if (!wave.WriteFile(outPath, outType, outFormat, Scope(0, wave.FrameCount()), 0)) {
         return ReportFailure(outPath, wave.GetErrorText());
     }
     return 0;
