@@ -36,7 +36,7 @@ struct Param {
 
 enum class Kind : uint8_t { Sample, Pause, Generator, Resample };
 
-struct OperationSpec {
+struct OperationInfo {
     const char* name;
     Kind kind;
     const char* summary;
@@ -58,7 +58,7 @@ const Param kSignalParams[] = {
     {"--hz", "frequency, Hz", kAnyHz, true},
 };
 
-std::vector<OperationSpec> Specs() {
+std::vector<OperationInfo> Operations() {
     const std::vector<Param> filter(std::begin(kFilterParams), std::end(kFilterParams));
     const std::vector<Param> signal(std::begin(kSignalParams), std::end(kSignalParams));
     const std::vector<Param> noise(std::begin(kSignalParams), std::end(kSignalParams) - 1);
@@ -135,9 +135,9 @@ std::string Help() {
         "--from alone: a cursor) of the channel given or of both, and saves OUT in IN's type\n"
         "and format unless the output options say otherwise. Options left out take the\n"
         "defaults of the editor's preferences.\n\noperations and their options:\n";
-    for (const OperationSpec& spec : Specs()) {
-        help += "  " + std::string(spec.name) + ": " + spec.summary + "\n";
-        for (const Param& p : spec.params) {
+    for (const OperationInfo& info : Operations()) {
+        help += "  " + std::string(info.name) + ": " + info.summary + "\n";
+        for (const Param& p : info.params) {
             std::string option = p.option;
             option.resize(std::max<size_t>(option.size(), 16), ' ');
             help += "      " + option + p.meaning;
@@ -153,10 +153,11 @@ std::string Help() {
     return help;
 }
 
-const OperationSpec* FindSpec(const std::vector<OperationSpec>& specs, const std::string& name) {
-    for (const OperationSpec& spec : specs) {
-        if (name == spec.name) {
-            return &spec;
+const OperationInfo* FindOperation(const std::vector<OperationInfo>& operations,
+                                   const std::string& name) {
+    for (const OperationInfo& info : operations) {
+        if (name == info.name) {
+            return &info;
         }
     }
     return nullptr;
@@ -206,19 +207,19 @@ private:
 };
 
 // Every operation option given must belong to the chosen operation.
-bool CheckOptionsBelong(CliOptions& options, const OperationSpec& spec,
-                        const std::vector<OperationSpec>& specs, std::string& error) {
-    for (const OperationSpec& other : specs) {
+bool CheckOptionsBelong(CliOptions& options, const OperationInfo& info,
+                        const std::vector<OperationInfo>& operations, std::string& error) {
+    for (const OperationInfo& other : operations) {
         for (const Param& p : other.params) {
             if (!options.Has(p.option)) {
                 continue;
             }
             bool belongs = false;
-            for (const Param& own : spec.params) {
+            for (const Param& own : info.params) {
                 belongs = belongs || std::string(own.option) == p.option;
             }
             if (!belongs) {
-                error = std::string(p.option) + " does not apply to --op " + spec.name;
+                error = std::string(p.option) + " does not apply to --op " + info.name;
                 return false;
             }
         }
@@ -270,15 +271,15 @@ SignalGenerator::Shape GeneratorShape(const std::string& name) {
     return SignalGenerator::Shape::Sine;
 }
 
-// Reads every numeric parameter of the spec into the slots given by option.
+// Reads every numeric parameter of the info into the slots given by option.
 struct Slot {
     const char* option;
     double* value;
 };
 
-bool ReadParams(const ParamReader& reader, const OperationSpec& spec,
+bool ReadParams(const ParamReader& reader, const OperationInfo& info,
                 std::initializer_list<Slot> slots, std::string& error) {
-    for (const Param& p : spec.params) {
+    for (const Param& p : info.params) {
         for (const Slot& slot : slots) {
             if (std::string(slot.option) == p.option && p.range.decimals >= 0 &&
                 !reader.Read(p, *slot.value, error)) {
@@ -289,11 +290,11 @@ bool ReadParams(const ParamReader& reader, const OperationSpec& spec,
     return true;
 }
 
-bool RunSampleOperation(CliOptions& options, const OperationSpec& spec, Wave& wave,
+bool RunSampleOperation(CliOptions& options, const OperationInfo& info, Wave& wave,
                         const ParamReader& reader, std::string& error) {
     const TAppDefault defaults(TAppDefault::kDefaultsOnly);
     EditParams p;
-    const std::string name = spec.name;
+    const std::string name = info.name;
     const bool emphasis = name == "pre-emphasis" || name == "de-emphasis";
     p.factor = name == "de-emphasis" ? defaults.DeEmphasisFactor
                : emphasis            ? defaults.PreEmphasisFactor
@@ -322,7 +323,7 @@ bool RunSampleOperation(CliOptions& options, const OperationSpec& spec, Wave& wa
     double percent = 100.0;
     double width = defaults.MovingAverageLength;
     double constant = std::nan("");
-    if (!ReadParams(reader, spec,
+    if (!ReadParams(reader, info,
                     {{"--value", &constant},
                      {"--factor", &p.factor},
                      {"--percent", &percent},
@@ -355,18 +356,18 @@ bool RunSampleOperation(CliOptions& options, const OperationSpec& spec, Wave& wa
     return true;
 }
 
-bool RunOperation(CliOptions& options, const OperationSpec& spec, Wave& wave, std::string& error) {
+bool RunOperation(CliOptions& options, const OperationInfo& info, Wave& wave, std::string& error) {
     const TAppDefault defaults(TAppDefault::kDefaultsOnly);
     const uint32_t rate = wave.GetWorkingFormat().GetSamplingRate();
     const ParamReader reader(options, rate);
     TWaveEditor editor(wave);
     editor.SetUndoEnabled(false);  // nothing to undo in a batch run
-    switch (spec.kind) {
+    switch (info.kind) {
         case Kind::Sample:
-            return RunSampleOperation(options, spec, wave, reader, error);
+            return RunSampleOperation(options, info, wave, reader, error);
         case Kind::Pause: {
             double ms = defaults.PauseLength;
-            if (!ReadParams(reader, spec, {{"--ms", &ms}}, error)) {
+            if (!ReadParams(reader, info, {{"--ms", &ms}}, error)) {
                 return false;
             }
             return InsertPause(editor, ms) ||
@@ -376,10 +377,10 @@ bool RunOperation(CliOptions& options, const OperationSpec& spec, Wave& wave, st
             double ms = defaults.SignalGen.Length;
             double db = defaults.SignalGen.Amplitude;
             double hz = defaults.SignalGen.Frequency;
-            if (!ReadParams(reader, spec, {{"--ms", &ms}, {"--db", &db}, {"--hz", &hz}}, error)) {
+            if (!ReadParams(reader, info, {{"--ms", &ms}, {"--db", &db}, {"--hz", &hz}}, error)) {
                 return false;
             }
-            const SignalGenerator::Shape shape = GeneratorShape(spec.name);
+            const SignalGenerator::Shape shape = GeneratorShape(info.name);
             if (shape != SignalGenerator::Shape::Noise && hz > rate / 2.0) {
                 error = EditLimits::kFilterFrequencyRange;
                 return false;
@@ -405,7 +406,7 @@ bool RunOperation(CliOptions& options, const OperationSpec& spec, Wave& wave, st
             double cutoff = defaults.Downsampling.Cutoff;
             double ripple = defaults.Downsampling.Ripple;
             double gain = defaults.Downsampling.Gain;
-            if (!ReadParams(reader, spec,
+            if (!ReadParams(reader, info,
                             {{"--cutoff", &cutoff}, {"--ripple", &ripple}, {"--gain", &gain}},
                             error)) {
                 return false;
@@ -420,12 +421,12 @@ bool RunOperation(CliOptions& options, const OperationSpec& spec, Wave& wave, st
 }  // namespace
 
 int RunProcessCommand(int argc, char** argv, int first) {
-    const std::vector<OperationSpec> specs = Specs();
+    const std::vector<OperationInfo> operations = Operations();
     std::set<std::string> valueOptions = OutputValueOptions();
     valueOptions.insert(
         {"--raw-rate", "--raw-channels", "--raw-format", "--op", "--from", "--to", "--channel"});
-    for (const OperationSpec& spec : specs) {
-        for (const Param& p : spec.params) {
+    for (const OperationInfo& info : operations) {
+        for (const Param& p : info.params) {
             valueOptions.insert(p.option);
         }
     }
@@ -436,14 +437,14 @@ int RunProcessCommand(int argc, char** argv, int first) {
         return status;
     }
     const std::optional<std::string> opName = options.Value("--op");
-    const OperationSpec* spec = opName ? FindSpec(specs, *opName) : nullptr;
-    if (spec == nullptr) {
+    const OperationInfo* info = opName ? FindOperation(operations, *opName) : nullptr;
+    if (info == nullptr) {
         return ReportFailure("process", opName ? "unknown operation \"" + *opName +
                                                      "\"; 'tessivox-cli process --help' lists them"
                                                : std::string("--op NAME is needed"));
     }
     std::string error;
-    if (!CheckOptionsBelong(options, *spec, specs, error)) {
+    if (!CheckOptionsBelong(options, *info, operations, error)) {
         return ReportFailure("process", error);
     }
     const std::string& inPath = options.Files()[0];
@@ -467,7 +468,7 @@ int RunProcessCommand(int argc, char** argv, int first) {
     if (!ApplySelection(options, wave, error)) {
         return ReportFailure("process", error);
     }
-    if (!RunOperation(options, *spec, wave, error)) {
+    if (!RunOperation(options, *info, wave, error)) {
         return ReportFailure(inPath, error);
     }
     int outType = 0;
