@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -22,6 +23,8 @@ constexpr double kHalfPi = 1.5707963267948966;
 // Outputs of the moving average per task of the worker pool; fixed, so the
 // split depends on the data alone.
 constexpr size_t kAverageBlock = 65536;
+// Outputs summed at once inside a block, for windows up to this wide.
+constexpr size_t kAverageRun = 2048;
 
 // Runs `body` with the stride as a compile-time constant for the common
 // cases (mono, one channel of stereo), so those loops vectorise.
@@ -240,26 +243,17 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
     // last + centre); they are read into a zero-padded block of doubles so
     // that the inner loop runs over k without a bounds test.
     std::atomic<bool> outOfMemory{false};
-    auto averageBlock = [&](size_t task) {
-        const int64_t first = static_cast<int64_t>(WorkerPool::PartBegin(task, kAverageBlock));
-        const int64_t last = static_cast<int64_t>(WorkerPool::PartEnd(task, count, kAverageBlock));
+    // Outputs are summed a short run at a time, so the run's inputs and sums
+    // stay in the cache for the N passes; a wide window takes whole blocks,
+    // so its N - 1 extra inputs are not gathered too often.
+    const size_t run = N <= kAverageRun ? kAverageRun : kAverageBlock;
+    // Outputs [first, last), at most `run` of them, into result.
+    auto averageRun = [&](int64_t first, int64_t last, double* in, double* sum) {
         const int64_t from = first + centre - static_cast<int64_t>(N - 1);
-        // Kept per thread across blocks (fresh large blocks cost a page fault
-        // per page), and always a whole block long, so the inner loop has a
-        // constant count and vectorises; the last block is padded with zeros.
-        thread_local std::vector<double> input, acc;
-        try {
-            input.resize(kAverageBlock + N - 1);
-            acc.resize(kAverageBlock);
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-            return;
-        }
-        double* in = input.data();
-        double* sum = acc.data();
-        const size_t inputs = kAverageBlock + N - 1;
-        // Inside the array the gather needs no test: only the first and last
-        // blocks reach past its ends.
+        const size_t inputs = run + N - 1;
+        // Inside the array the gather needs no test: only the runs at its
+        // ends reach past them; the last run is padded with zeros, so the
+        // loops below always have the same count.
         const int64_t lowValid = std::max<int64_t>(0, -from);
         const int64_t highValid = std::min<int64_t>(static_cast<int64_t>(inputs), n - from);
         for (int64_t j = 0; j < lowValid; ++j) {
@@ -273,15 +267,22 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
         for (int64_t j = std::max(highValid, lowValid); j < static_cast<int64_t>(inputs); ++j) {
             in[j] = 0.0;
         }
-        for (size_t k = 0; k < kAverageBlock; ++k) {
+        for (size_t k = 0; k < run; ++k) {
             sum[k] = 0.0;
         }
-        // Output k reads input[k + (N - 1) - m] with weight m, m = 0 first.
+        // Output k reads in[k + (N - 1) - m] with weight m, m = 0 first. Two
+        // outputs at a time in a vector register; each output still adds its
+        // terms in the order of m.
+        using Pair = double __attribute__((vector_size(16)));
         for (size_t m = 0; m < N; ++m) {
-            const double w = weights[m];
+            const Pair w = {weights[m], weights[m]};
             const double* x = in + (N - 1 - m);
-            for (size_t k = 0; k < kAverageBlock; ++k) {
-                sum[k] += w * x[k];
+            for (size_t k = 0; k < run; k += 2) {
+                Pair xs, ss;
+                std::memcpy(&xs, x + k, sizeof xs);
+                std::memcpy(&ss, sum + k, sizeof ss);
+                ss += w * xs;
+                std::memcpy(sum + k, &ss, sizeof ss);
             }
         }
         // Each sum passes through single precision before it is stored, as
@@ -289,6 +290,24 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
         int16_t* out = result.get() + first;
         for (int64_t k = 0; k < last - first; ++k) {
             out[k] = Store(static_cast<double>(static_cast<float>(sum[k])));
+        }
+    };
+    auto averageBlock = [&](size_t task) {
+        const auto first = static_cast<int64_t>(WorkerPool::PartBegin(task, kAverageBlock));
+        const auto last = static_cast<int64_t>(WorkerPool::PartEnd(task, count, kAverageBlock));
+        // Kept per thread across blocks: fresh large blocks cost a page fault
+        // per page.
+        thread_local std::vector<double> input, acc;
+        try {
+            input.resize(run + N - 1);
+            acc.resize(run);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            return;
+        }
+        for (int64_t at = first; at < last; at += static_cast<int64_t>(run)) {
+            averageRun(at, std::min(last, at + static_cast<int64_t>(run)), input.data(),
+                       acc.data());
         }
     };
     const bool finished = WorkerPool::Shared().ParallelFor(
