@@ -215,7 +215,8 @@ void Taper(int16_t* samples, uint32_t count, const TaperParams& p, uint32_t stri
 }
 
 bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, uint32_t width,
-                   const std::atomic<bool>* cancel, uint32_t stride) {
+                   const std::atomic<bool>* cancel, uint32_t stride,
+                   const std::function<void(uint64_t done, uint64_t total)>& progress) {
     if (width == 0) {
         return false;
     }
@@ -311,8 +312,12 @@ bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, 
         }
     };
     const bool finished = WorkerPool::Shared().ParallelFor(
-        WorkerPool::PartCount(count, kAverageBlock), averageBlock,
-        [cancel](size_t, size_t) { return cancel == nullptr || !cancel->load(); });
+        WorkerPool::PartCount(count, kAverageBlock), averageBlock, [&](size_t done, size_t total) {
+            if (progress) {
+                progress(done == total ? count : uint64_t{done} * kAverageBlock, count);
+            }
+            return cancel == nullptr || !cancel->load();
+        });
     if (!finished || outOfMemory) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The numeric kernels of the editor's process and filter menus. Each works
@@ -60,8 +61,11 @@ double TaperRamp(const std::string& function, double a, double b, double L, doub
 // order of summation, so the result does not depend on the number of cores. False (samples
 // unchanged) for a width of 0, when memory runs out or when `cancel` was set; progress is not
 // reported.
+// `progress`, when given, hears (done, count) on the calling thread while
+// the blocks run.
 bool MovingAverage(int16_t* samples, uint32_t count, const std::string& window, uint32_t width,
-                   const std::atomic<bool>* cancel = nullptr, uint32_t stride = 1);
+                   const std::atomic<bool>* cancel = nullptr, uint32_t stride = 1,
+                   const std::function<void(uint64_t done, uint64_t total)>& progress = {});
 
 // v[i] - a v[i-1] with the samples as they were and v[-1] = 0.
 void PreEmphasis(int16_t* samples, uint32_t count, double factor, uint32_t stride = 1);

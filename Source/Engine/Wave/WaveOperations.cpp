@@ -215,9 +215,18 @@ ChannelKernel MakeKernel(Wave& wave, EditOperation operation, const EditParams& 
             };
         }
         case EditOperation::MovingAverage:
-            return [&wave, window = p.window, width = p.width, cancel = longOptions.cancel](
-                       int16_t* s, uint32_t n, uint32_t stride) {
-                return SignalKernel::MovingAverage(s, n, window, width, cancel, stride) ||
+            return [&wave, window = p.window, width = p.width, longOptions](int16_t* s, uint32_t n,
+                                                                            uint32_t stride) {
+                const auto report = [&longOptions](uint64_t done, uint64_t total) {
+                    ProgressCallbackParams params;
+                    params.total = total;
+                    params.done = done;
+                    if (longOptions.progress) {
+                        longOptions.progress(params);
+                    }
+                };
+                const std::atomic<bool>* cancel = longOptions.cancel;
+                return SignalKernel::MovingAverage(s, n, window, width, cancel, stride, report) ||
                        wave.Fail(
                            cancel != nullptr && cancel->load() ? kCancelled : "not enough memory",
                            ENOMEM);

@@ -123,18 +123,9 @@ TEST(FilterResponse, SegmentedFilteringAgreesWithTheReferenceSum) {
     EXPECT_TRUE(otherKept);
 }
 
-// Esc during a long filter (the document's cancel, set from its progress
-// observer) stops it and leaves the sound as it was.
-TEST(FilterResponse, CancellingALongFilterLeavesTheSoundUnchanged) {
-    Wave wave;
-    wave.NewSound(WorkingFormat(2, kRate));
-    wave.GetData().InsertSilence(0, 0, 2000000);
-    auto* s =
-        reinterpret_cast<int16_t*>(static_cast<WaveEditableObject&>(wave.GetData()).Samples());
-    for (uint32_t i = 0; i < 4000000; ++i) {
-        s[i] = static_cast<int16_t>(i * 31);
-    }
-    const std::vector<int16_t> before(s, s + 4000000);
+// Esc during a long filter or moving average (the document's cancel, set
+// from its progress observer) stops it and leaves the sound as it was.
+TEST(FilterResponse, CancellingALongOperationLeavesTheSoundUnchanged) {
     struct Esc {
         Wave* wave;
         int reports = 0;
@@ -142,16 +133,34 @@ TEST(FilterResponse, CancellingALongFilterLeavesTheSoundUnchanged) {
             ++reports;
             wave->Cancel();
         }
-    } esc{&wave};
-    wave.AddProgressObserver(CallbackMethod<Esc, ProgressCallbackParams>(&esc, &Esc::On));
-    EditParams params;
-    EXPECT_FALSE(ApplyEditOperation(wave, EditOperation::Lowpass, params));
-    EXPECT_EQ(wave.GetErrorText(), "the operation was cancelled");
-    EXPECT_GT(esc.reports, 0);
-    auto* after =
-        reinterpret_cast<int16_t*>(static_cast<WaveEditableObject&>(wave.GetData()).Samples());
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after));
-    wave.RemoveProgressObserver(CallbackMethod<Esc, ProgressCallbackParams>(&esc, &Esc::On));
+    };
+    EditParams wide;
+    wide.width = 401;
+    const std::pair<EditOperation, EditParams> kCases[] = {
+        {EditOperation::Lowpass, EditParams{}},
+        {EditOperation::MovingAverage, wide},
+    };
+    for (const auto& [operation, params] : kCases) {
+        Wave wave;
+        wave.NewSound(WorkingFormat(2, kRate));
+        wave.GetData().InsertSilence(0, 0, 2000000);
+        auto* s =
+            reinterpret_cast<int16_t*>(static_cast<WaveEditableObject&>(wave.GetData()).Samples());
+        for (uint32_t i = 0; i < 4000000; ++i) {
+            s[i] = static_cast<int16_t>(i * 31);
+        }
+        const std::vector<int16_t> before(s, s + 4000000);
+        Esc esc{&wave};
+        wave.AddProgressObserver(CallbackMethod<Esc, ProgressCallbackParams>(&esc, &Esc::On));
+        const char* name = EditOperationName(operation);
+        EXPECT_FALSE(ApplyEditOperation(wave, operation, params)) << name;
+        EXPECT_EQ(wave.GetErrorText(), "the operation was cancelled") << name;
+        EXPECT_GT(esc.reports, 0) << name;
+        auto* after =
+            reinterpret_cast<int16_t*>(static_cast<WaveEditableObject&>(wave.GetData()).Samples());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), after)) << name;
+        wave.RemoveProgressObserver(CallbackMethod<Esc, ProgressCallbackParams>(&esc, &Esc::On));
+    }
 }
 
 }  // namespace
