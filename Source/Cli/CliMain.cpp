@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"edit", "delete frames or insert silence, as the editor does, and save", RunEditCommand},
     {"search", "list the stretches above a level, as the block search finds them",
      RunSearchCommand},
+    {"process", "apply an editing operation, filter or generator and save", RunProcessCommand},
     {"devices", "list the sound output and input devices", RunDevicesCommand},
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
     {"plot", "draw a view (waveform, formants, spectrum) into a PNG image", RunPlotCommand},

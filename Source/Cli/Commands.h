@@ -8,6 +8,7 @@ int RunInfoCommand(int argc, char** argv, int first);
 int RunDumpCommand(int argc, char** argv, int first);
 int RunConvertCommand(int argc, char** argv, int first);
 int RunEditCommand(int argc, char** argv, int first);
+int RunProcessCommand(int argc, char** argv, int first);
 int RunSearchCommand(int argc, char** argv, int first);
 int RunDevicesCommand(int argc, char** argv, int first);
 int RunPlayCommand(int argc, char** argv, int first);
