@@ -102,6 +102,61 @@ void ExecuteForwardFft(const FftPlan* plan, Complex* data) {
     fftw_execute_dft(isAligned ? plan->aligned : plan->unaligned, x, x);
 }
 
+struct RealFftPlan {
+    RealFftPlan() = default;
+    RealFftPlan(const RealFftPlan&) = delete;
+    RealFftPlan& operator=(const RealFftPlan&) = delete;
+    ~RealFftPlan() {
+        if (aligned != nullptr)
+            fftw_destroy_plan(aligned);
+        if (unaligned != nullptr)
+            fftw_destroy_plan(unaligned);
+    }
+
+    uint32_t size = 0;
+    fftw_plan aligned = nullptr;    // both buffers from AllocReal / AllocComplex
+    fftw_plan unaligned = nullptr;  // any other addresses
+};
+
+const RealFftPlan* PrepareRealForwardFft(uint32_t size) {
+    if (size == 0 || size % 2 != 0 || size > static_cast<uint32_t>(INT32_MAX)) {
+        return nullptr;
+    }
+    static std::map<uint32_t, std::unique_ptr<RealFftPlan>> cache;
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    if (auto found = cache.find(size); found != cache.end()) {
+        return found->second.get();
+    }
+    double* input = fftw_alloc_real(size);
+    fftw_complex* output = fftw_alloc_complex(size / 2 + 1);
+    auto plan = std::make_unique<RealFftPlan>();
+    plan->size = size;
+    if (input != nullptr && output != nullptr) {
+        const int n = static_cast<int>(size);
+        plan->aligned = fftw_plan_dft_r2c_1d(n, input, output, FFTW_MEASURE);
+        plan->unaligned = fftw_plan_dft_r2c_1d(n, input, output, FFTW_ESTIMATE | FFTW_UNALIGNED);
+    }
+    fftw_free(input);
+    fftw_free(output);
+    if (plan->aligned == nullptr || plan->unaligned == nullptr) {
+        return nullptr;
+    }
+    const RealFftPlan* result = plan.get();
+    cache.emplace(size, std::move(plan));
+    return result;
+}
+
+uint32_t RealFftSize(const RealFftPlan* plan) {
+    return plan == nullptr ? 0 : plan->size;
+}
+
+void ExecuteRealForwardFft(const RealFftPlan* plan, double* input, Complex* spectrum) {
+    auto* out = reinterpret_cast<fftw_complex*>(spectrum);
+    const bool isAligned = fftw_alignment_of(input) == 0 &&
+                           fftw_alignment_of(reinterpret_cast<double*>(spectrum)) == 0;
+    fftw_execute_dft_r2c(isAligned ? plan->aligned : plan->unaligned, input, out);
+}
+
 void BuildComplex(const double* re, const double* im, Complex* data, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         data[i].re = re[i];
