@@ -23,8 +23,10 @@ constexpr Command kCommands[] = {
      RunSearchCommand},
     {"devices", "list the sound output and input devices", RunDevicesCommand},
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
-    {"plot", "draw the waveform into a PNG image", RunPlotCommand},
+    {"plot", "draw the waveform or a spectrogram page into a PNG image", RunPlotCommand},
     {"record", "record from an input device into a sound file", RunRecordCommand},
+    {"spectrogram", "write the FFT or LPC spectrogram as text, CSV, JSON or floats",
+     RunSpectrogramCommand},
 };
 
 void PrintUsage(std::FILE* out) {
