@@ -178,6 +178,8 @@ public:
 
     void SetLagBandwidth(double hz) { Lpc().SetLagBandwidth(hz); }
     void SetOrder(uint32_t p) { Lpc().SetOrder(p); }
+    // The copy at 11025 Hz held for the document's revision.
+    const AnalysisRateCopy& GetRateCopy() const { return rateCopy; }
 
 protected:
     void ConfigureAnalyzer(uint32_t rate) override;
