@@ -170,7 +170,7 @@ bool TSpectrogram::Analyze(const Scope& requested, int width, int height) {
     }
     // The columns span the whole requested range, so a range reaching past
     // the end of the sound leaves its tail blank on the display's time axis.
-    SpectrogramColumns sums(columns, requested.GetLength());
+    sums.Reset(columns, requested.GetLength());
     const bool analysed = RunAnalyzer(clamped, sums);
     if (requestedByUser) {
         analyzer->ClearProgressCallbacks();

@@ -143,6 +143,10 @@ protected:
     virtual void ConfigureAnalyzer(uint32_t rate);
     // Runs the analyzer over the clamped scope of the document's channel.
     virtual bool RunAnalyzer(const Scope& clamped, SpectrogramSink& sink);
+
+private:
+    // The pixel columns of the run in hand, kept so redraws reuse them.
+    SpectrogramColumns sums{0, 0};
 };
 
 class TFFTSpectrogram : public TSpectrogram {

@@ -48,6 +48,13 @@ uint32_t SpectrogramPixel(double mean, double floorDb, const SpectrogramLook& lo
 SpectrogramColumns::SpectrogramColumns(uint32_t columns_, uint32_t rangeSamples_)
     : columns(columns_), rangeSamples(rangeSamples_) {}
 
+void SpectrogramColumns::Reset(uint32_t columns_, uint32_t rangeSamples_) {
+    columns = columns_;
+    rangeSamples = rangeSamples_;
+    layout = SpectrogramLayout();
+    peak = 0.0;
+}
+
 bool SpectrogramColumns::Begin(const SpectrogramLayout& layout_) {
     layout = layout_;
     peak = 0.0;
@@ -137,6 +144,11 @@ void RenderSpectrogramColumns(const SpectrogramColumns& columns, uint32_t minHz,
     const std::vector<RowBins> rows = MapRows(rect.height(), bins * minHz / layout.maxFrequency,
                                               bins * maxHz / layout.maxFrequency, look.logScale);
     const int64_t frameCount = layout.frameCount;
+    std::vector<QRgb*> lines(static_cast<size_t>(rect.height()));
+    for (int y = 0; y < rect.height(); ++y) {
+        const int py = rect.top() + rect.height() - 1 - y;  // rows count from the bottom
+        lines[static_cast<size_t>(y)] = reinterpret_cast<QRgb*>(bitmap.scanLine(py)) + rect.left();
+    }
     for (int x = 0; x < rect.width(); ++x) {
         const auto column = static_cast<uint32_t>(x);
         const double fx0 = columns.ColumnStart(column);
@@ -162,8 +174,7 @@ void RenderSpectrogramColumns(const SpectrogramColumns& columns, uint32_t minHz,
             }
             const double mean = area > 0.0 ? total / area : 0.0;
             const uint32_t rgb = SpectrogramPixel(mean, floorDb, look, table);
-            const int py = rect.top() + rect.height() - 1 - y;
-            reinterpret_cast<QRgb*>(bitmap.scanLine(py))[rect.left() + x] = 0xFF000000u | rgb;
+            lines[static_cast<size_t>(y)][x] = 0xFF000000u | rgb;
         }
     }
 }

@@ -40,6 +40,8 @@ uint32_t SpectrogramPixel(double mean, double floorDb, const SpectrogramLook& lo
 class SpectrogramColumns : public SpectrogramSink {
 public:
     SpectrogramColumns(uint32_t columns, uint32_t rangeSamples);
+    // Starts over for another run; the sums keep their memory.
+    void Reset(uint32_t columns, uint32_t rangeSamples);
 
     bool Begin(const SpectrogramLayout& layout) override;
     void Rows(uint32_t first, uint32_t count, const float* values) override;

@@ -313,8 +313,10 @@ bool SpectrogramAnalyzer::RunFrames(SoundStream& stream, uint32_t start, uint32_
     const uint32_t batchFrames = static_cast<uint32_t>(std::clamp<uint64_t>(
         std::min(kBatchSamples / samplesPerFrame, kBatchLevels / std::max(bins, 1u)),
         kFramesPerTask, kMaxBatchFrames));
-    std::vector<double> samples;
-    std::vector<float> rows;
+    // The batch buffers live with the analyzer, so repeated redraws reuse
+    // their pages instead of faulting in new ones.
+    std::vector<double>& samples = batchSamples;
+    std::vector<float>& rows = batchRows;
     const int64_t firstSample = int64_t{start} - L / 2;
 
     Report(0, frameCount);

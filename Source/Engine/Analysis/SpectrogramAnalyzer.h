@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Engine/Analysis/SpectrogramResult.h"
 #include "Engine/Analysis/Window.h"
@@ -105,6 +106,8 @@ protected:
     std::unique_ptr<CallbackContainer<ProgressCallbackParams>> progress =
         std::make_unique<CallbackContainer<ProgressCallbackParams>>();
     std::atomic<bool> cancelled{false};
+    std::vector<double> batchSamples;  // the samples of the batch in hand
+    std::vector<float> batchRows;      // its rows
 };
 
 // x[i] -= coefficient * x[i - 1] in place for i = n - 1 .. 1: the first
