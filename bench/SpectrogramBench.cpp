@@ -46,47 +46,41 @@ public:
     uint64_t frames = 0;
 };
 
-void BM_FftSpectrogramFrame(benchmark::State& state) {
+// Runs the analyzer over the minute of sound per iteration and reports the
+// wall-clock time per million frames, shown in seconds: the figure is
+// microseconds per frame (the pool's threads do the work).
+void TimeFrames(benchmark::State& state, SpectrogramAnalyzer& analyzer) {
     SoundMemoryStream stream(Sound().data(), kSamples, WorkingFormat(1, kRate));
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        Discard sink;
+        if (!analyzer.Analyze(&stream, 0, 0, sink)) {
+            state.SkipWithError("analysis failed");
+            return;
+        }
+        frames += sink.frames;
+    }
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(frames) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FftSpectrogramFrame(benchmark::State& state) {
     SpectrogramAnalyzer analyzer;
     analyzer.SetFrameShiftSamples(441);
     analyzer.SetWindowSamples(1024);
     analyzer.SetPointCount(1024);
     analyzer.SetWindowType(WindowType::Hamming);
-    uint64_t frames = 0;
-    for (auto _ : state) {
-        Discard sink;
-        if (!analyzer.Analyze(&stream, 0, 0, sink)) {
-            state.SkipWithError("analysis failed");
-            return;
-        }
-        frames += sink.frames;
-    }
-    // Wall-clock time per million frames, shown in seconds: the figure is
-    // microseconds per frame (the pool's threads do the work).
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(frames) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimeFrames(state, analyzer);
 }
 BENCHMARK(BM_FftSpectrogramFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Includes the conversion of the minute to 11025 Hz.
 void BM_LpcSpectrogramFrame(benchmark::State& state) {
-    SoundMemoryStream stream(Sound().data(), kSamples, WorkingFormat(1, kRate));
     LPCSpectrogramAnalyzer analyzer;
     analyzer.SetFrameShiftSamples(441);
     analyzer.SetWindowSamples(1102);
-    uint64_t frames = 0;
-    for (auto _ : state) {
-        Discard sink;
-        if (!analyzer.Analyze(&stream, 0, 0, sink)) {
-            state.SkipWithError("analysis failed");
-            return;
-        }
-        frames += sink.frames;
-    }
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(frames) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimeFrames(state, analyzer);
 }
 BENCHMARK(BM_LpcSpectrogramFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

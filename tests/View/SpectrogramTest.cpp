@@ -362,3 +362,23 @@ TEST_F(SpectrogramView, PageDrawsWithItsAxisAndRuler) {
                   ViewPaintStyle().faceColour.rgb() & 0xFFFFFF);
     }
 }
+
+// Digital silence is the DSP layer's finite floor in every bin: the peak
+// stays 0, the floor 0, and every pixel is the floor's colour, never the
+// result of a NaN.
+TEST_F(SpectrogramView, SilenceDrawsTheFloorColour) {
+    Wave wave;
+    viewtest::SetSamples(wave, 1, 8000, std::vector<int16_t>(8000, 0));
+    for (int mode : {0, 1, 2}) {
+        TFFTSpectrogram view(&wave);
+        view.SetColorMode(mode);
+        view.SetBand(0, 4000);
+        ASSERT_TRUE(view.Analyze(Scope(0, 8000), 40, 20)) << mode;
+        const QImage image = view.Bitmap();
+        const uint32_t floorColour = mode == 0 ? 0xFFFFFF : 0x000000;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, floorColour)
+                    << mode << " " << x << "," << y;
+    }
+}

@@ -100,8 +100,7 @@ bool LPCSpectrogramAnalyzer::AnalyzeCopy(SoundStream& copy, uint32_t sourceRate,
 bool LPCSpectrogramAnalyzer::AnalyzeAtRate(SoundStream& analysed, uint32_t sourceRate,
                                            uint32_t start, uint32_t length, SpectrogramSink& sink) {
     const uint32_t rate = analysed.GetFormat().GetSamplingRate();
-    if (rate == 0 || sourceRate < rate || pointCount < 2 || pointCount % 2 != 0 ||
-        order + 1 > pointCount) {
+    if (rate == 0 || sourceRate < rate || order + 1 > pointCount) {
         return false;
     }
     // The source range in samples of the analysis rate: its start truncated
@@ -117,13 +116,11 @@ bool LPCSpectrogramAnalyzer::AnalyzeAtRate(SoundStream& analysed, uint32_t sourc
     // A shift of a few source samples at a high rate truncates to 0 here;
     // one sample is the finest the analysis rate has.
     framing.shift = std::max<uint32_t>(framing.shift, 1);
-    const dsp::RealFftPlan* plan = dsp::PrepareRealForwardFft(pointCount);
+    SpectrogramLayout layout;
+    const dsp::RealFftPlan* plan = PrepareTransform(rate, layout);
     if (plan == nullptr) {
         return false;
     }
-    SpectrogramLayout layout;
-    layout.maxFrequency = rate / 2;
-    layout.binCount = pointCount / 2;
     layout.frameShift = static_cast<uint32_t>(uint64_t{framing.shift} * sourceRate / rate);
     layout.frameStep = static_cast<double>(framing.shift) * sourceRate / rate;
     const EnvelopeKernel kernel(plan, pointCount, order, preEmphasis, lagBandwidth, rate);

@@ -252,24 +252,29 @@ std::unique_ptr<SpectrogramResult> SpectrogramAnalyzer::Analyze(SoundStream* str
     return sink.Take();
 }
 
+const dsp::RealFftPlan* SpectrogramAnalyzer::PrepareTransform(uint32_t rate,
+                                                              SpectrogramLayout& layout) const {
+    if (pointCount < 2 || pointCount % 2 != 0) {
+        return nullptr;
+    }
+    layout.maxFrequency = rate / 2;
+    layout.binCount = pointCount / 2;
+    return dsp::PrepareRealForwardFft(pointCount);
+}
+
 bool SpectrogramAnalyzer::Analyze(SoundStream* stream, uint32_t start, uint32_t length,
                                   SpectrogramSink& sink) {
     cancelled = false;
-    if (stream == nullptr || pointCount < 2 || pointCount % 2 != 0) {
+    if (stream == nullptr) {
         return false;
     }
     const uint32_t rate = stream->GetFormat().GetSamplingRate();
     const Framing framing = FramingAt(rate, rate);
-    if (framing.windowSamples > pointCount) {
-        return false;
-    }
-    const dsp::RealFftPlan* plan = dsp::PrepareRealForwardFft(pointCount);
-    if (plan == nullptr) {
-        return false;
-    }
     SpectrogramLayout layout;
-    layout.maxFrequency = rate / 2;
-    layout.binCount = pointCount / 2;
+    const dsp::RealFftPlan* plan = PrepareTransform(rate, layout);
+    if (plan == nullptr || framing.windowSamples > pointCount) {
+        return false;
+    }
     layout.frameShift = framing.shift;
     layout.frameStep = framing.shift;
     const FftKernel kernel(plan, pointCount, preEmphasis);

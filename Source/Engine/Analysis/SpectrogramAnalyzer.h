@@ -12,6 +12,7 @@
 #include "Engine/Stream/Callback.h"
 #include "Engine/Stream/SoundStream.h"
 #include "Platform/Dsp/Complex.h"
+#include "Platform/Dsp/SignalLibrary.h"
 
 struct FrameScratch;
 
@@ -95,6 +96,9 @@ protected:
     bool RunFrames(SoundStream& stream, uint32_t start, uint32_t length, const Framing& framing,
                    SpectrogramLayout layout, const FrameKernel& kernel, SpectrogramSink& sink);
     void Report(uint32_t done, uint32_t total);
+    // The transform of the run at `rate` (null for an N that is not even or
+    // cannot be planned) and the layout's band: maxFrequency and binCount.
+    const dsp::RealFftPlan* PrepareTransform(uint32_t rate, SpectrogramLayout& layout) const;
 
     double frameShiftSeconds = 0.02;
     double windowSeconds = 0.02;

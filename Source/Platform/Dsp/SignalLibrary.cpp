@@ -28,11 +28,14 @@ void FreeVector(void* vector) {
     fftw_free(vector);
 }
 
-struct FftPlan {
-    FftPlan() = default;
-    FftPlan(const FftPlan&) = delete;
-    FftPlan& operator=(const FftPlan&) = delete;
-    ~FftPlan() {
+namespace {
+
+// The two FFTW plans of one transform size, destroyed with it.
+struct PlanPair {
+    PlanPair() = default;
+    PlanPair(const PlanPair&) = delete;
+    PlanPair& operator=(const PlanPair&) = delete;
+    ~PlanPair() {
         if (aligned != nullptr)
             fftw_destroy_plan(aligned);
         if (unaligned != nullptr)
@@ -40,9 +43,14 @@ struct FftPlan {
     }
 
     uint32_t size = 0;
-    fftw_plan aligned = nullptr;    // for vectors from AllocComplex
+    fftw_plan aligned = nullptr;    // for vectors from AllocComplex / AllocReal
     fftw_plan unaligned = nullptr;  // for any other address
 };
+
+}  // namespace
+
+struct FftPlan : PlanPair {};
+struct RealFftPlan : PlanPair {};
 
 namespace {
 
@@ -101,22 +109,6 @@ void ExecuteForwardFft(const FftPlan* plan, Complex* data) {
     const bool isAligned = fftw_alignment_of(reinterpret_cast<double*>(data)) == 0;
     fftw_execute_dft(isAligned ? plan->aligned : plan->unaligned, x, x);
 }
-
-struct RealFftPlan {
-    RealFftPlan() = default;
-    RealFftPlan(const RealFftPlan&) = delete;
-    RealFftPlan& operator=(const RealFftPlan&) = delete;
-    ~RealFftPlan() {
-        if (aligned != nullptr)
-            fftw_destroy_plan(aligned);
-        if (unaligned != nullptr)
-            fftw_destroy_plan(unaligned);
-    }
-
-    uint32_t size = 0;
-    fftw_plan aligned = nullptr;    // both buffers from AllocReal / AllocComplex
-    fftw_plan unaligned = nullptr;  // any other addresses
-};
 
 const RealFftPlan* PrepareRealForwardFft(uint32_t size) {
     if (size == 0 || size % 2 != 0 || size > static_cast<uint32_t>(INT32_MAX)) {
