@@ -133,6 +133,9 @@ bool TSpectrogram::RunAnalyzer(const Scope& clamped, SpectrogramSink& sink) {
 }
 
 bool TSpectrogram::Analyze(const Scope& requested, int width, int height) {
+    if (running) {
+        return false;
+    }
     // A collapsed panel has nothing to show and nothing to divide by.
     if (width <= 0 || height <= 0 || document == nullptr) {
         ClearBitmap(0, 0);
@@ -171,7 +174,9 @@ bool TSpectrogram::Analyze(const Scope& requested, int width, int height) {
     // The columns span the whole requested range, so a range reaching past
     // the end of the sound leaves its tail blank on the display's time axis.
     sums.Reset(columns, requested.GetLength());
+    running = true;
     const bool analysed = RunAnalyzer(clamped, sums);
+    running = false;
     if (requestedByUser) {
         analyzer->ClearProgressCallbacks();
         if (OnProgressEnd) {
@@ -201,6 +206,9 @@ TFFTSpectrogram::TFFTSpectrogram(Wave* document)
     : TSpectrogram(document, std::make_unique<SpectrogramAnalyzer>()) {}
 
 bool TFFTSpectrogram::Analyze(const Scope& requested, int width, int height) {
+    if (IsRunning()) {
+        return false;
+    }
     const uint32_t rate = document == nullptr ? 0 : document->GetWorkingFormat().GetSamplingRate();
     const uint32_t windowSamples = MsToSamples(rate, windowMs);
     if (pointCount < windowSamples) {
@@ -225,6 +233,9 @@ void TPartialSpectrogram::RenderToBitmap(const SpectrogramResult& result, uint32
 }
 
 bool TPartialSpectrogram::Analyze(const Scope& requested, int width, int height) {
+    if (IsRunning()) {
+        return false;
+    }
     if (!TFFTSpectrogram::Analyze(requested, width, height)) {
         return false;
     }

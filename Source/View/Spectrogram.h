@@ -136,7 +136,10 @@ class TSpectrogram : public TSpectrogramControl {
 public:
     using TSpectrogramControl::TSpectrogramControl;
 
+    // A call made while this view's own run is in hand (from an event the
+    // progress display let through) does nothing and returns false.
     bool Analyze(const Scope& scope, int width, int height) override;
+    bool IsRunning() const { return running; }
 
 protected:
     // The window and shift of this run in samples of the document's rate.
@@ -147,6 +150,9 @@ protected:
 private:
     // The pixel columns of the run in hand, kept so redraws reuse them.
     SpectrogramColumns sums{0, 0};
+    // True while a run is in hand: the progress display pumps events, and a
+    // paint that asks for another analysis then must not start one inside it.
+    bool running = false;
 };
 
 class TFFTSpectrogram : public TSpectrogram {

@@ -228,13 +228,17 @@ TEST_F(SpectrogramView, EscapeClearsTheScopeAndTheBitmap) {
     int before = 0, after = 0, steps = 0;
     view.OnBeforeAnalyze = [&] { ++before; };
     view.OnAfterAnalyze = [&] { ++after; };
+    bool nested = true;
     view.OnProgress = [&](const std::string& caption, uint64_t, uint64_t) {
         EXPECT_EQ(caption, kSpectrogramProgressCaption);
+        // A paint let through by the progress display asks again: refused.
+        nested = nested && !view.Analyze(Scope(0, 1000), 10, 10);
         return ++steps < 2;  // Escape at the second report
     };
     EXPECT_FALSE(view.Analyze(Scope(0, 110250), 200, 50));
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 1);
+    EXPECT_TRUE(nested) << "no analysis inside the running one";
     EXPECT_EQ(view.GetScope().GetLength(), 0u);
     const QImage image = view.Bitmap();
     ASSERT_EQ(image.size(), QSize(200, 50));
