@@ -125,7 +125,10 @@ const RealFftPlan* PrepareRealForwardFft(uint32_t size) {
     plan->size = size;
     if (input != nullptr && output != nullptr) {
         const int n = static_cast<int>(size);
-        plan->aligned = fftw_plan_dft_r2c_1d(n, input, output, FFTW_MEASURE);
+        // Planned by FFTW's estimate rather than by timing trials, which can
+        // pick another algorithm from run to run (and so change the last
+        // bits of a spectrogram); at the analyses' sizes it is as fast.
+        plan->aligned = fftw_plan_dft_r2c_1d(n, input, output, FFTW_ESTIMATE);
         plan->unaligned = fftw_plan_dft_r2c_1d(n, input, output, FFTW_ESTIMATE | FFTW_UNALIGNED);
     }
     fftw_free(input);
