@@ -204,3 +204,20 @@ print(*struct.unpack('>II', d[16:24]))
                   .status,
               0);
 }
+
+// The frames are split by a rule of the data alone: one worker and many
+// give the same bytes.
+TEST(CliSpectrogram, SameBytesWithOneWorkerOrMany) {
+    ts::TempDir dir;
+    const std::string speech = TESSIVOX_EXAMPLES_DIR "/speech.wav";
+    for (const char* kind : {"--wide", "--lpc"}) {
+        const std::string args = std::string(" spectrogram ") + Quote(speech) + " " + kind +
+                                 " --shift-ms 1 --f32 2>/dev/null > ";
+        const std::string one = dir.File("one.f32"), many = dir.File("many.f32");
+        ASSERT_EQ(ts::Run("TESSIVOX_WORKERS=1 " + Cli() + args + Quote(one)).status, 0);
+        ASSERT_EQ(ts::Run("TESSIVOX_WORKERS=7 " + Cli() + args + Quote(many)).status, 0);
+        const auto a = ts::ReadFileBytes(one), b = ts::ReadFileBytes(many);
+        EXPECT_GT(a.size(), 1000000u) << kind;
+        EXPECT_TRUE(a == b) << kind;
+    }
+}
