@@ -58,7 +58,7 @@ void SpectrogramColumns::Reset(uint32_t columns_, uint32_t rangeSamples_) {
 bool SpectrogramColumns::Begin(const SpectrogramLayout& layout_) {
     layout = layout_;
     peak = 0.0;
-    if (columns == 0 || layout.frameStep <= 0.0 || layout.binCount == 0) {
+    if (columns == 0 || rangeSamples == 0 || layout.frameStep <= 0.0 || layout.binCount == 0) {
         return false;
     }
     frameRange = rangeSamples / layout.frameStep;
