@@ -18,6 +18,7 @@ int RunFormantCommand(int argc, char** argv, int first);
 int RunSpectrumCommand(int argc, char** argv, int first);
 int RunPowerCommand(int argc, char** argv, int first);
 int RunFZeroCommand(int argc, char** argv, int first);
+int RunSpectrogramCommand(int argc, char** argv, int first);
 
 class CliOptions;
 
