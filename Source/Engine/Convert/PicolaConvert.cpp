@@ -107,7 +107,7 @@ bool PicolaConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint3
         return false;
     }
     samplingRate = in.GetSamplingRate();
-    windowLength = static_cast<uint32_t>(samplingRate * kWindowSeconds);
+    windowLength = static_cast<uint32_t>(SecondsToFrames(kWindowSeconds, samplingRate));
     minLag = static_cast<uint32_t>(samplingRate / kMaxF0);
     maxLag = static_cast<uint32_t>(samplingRate / kMinF0);
     if (minLag < 2 || windowLength == 0) {
