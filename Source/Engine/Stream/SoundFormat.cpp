@@ -43,7 +43,8 @@ uint64_t SoundFormat::FramesToBytes(uint64_t frames) const {
 }
 
 uint64_t SoundFormat::BytesToFrames(uint64_t bytes) const {
-    const uint16_t bitsPerFrame = static_cast<uint16_t>(uint32_t{channels} * bitsPerSample);
+    // Up to 65535 channels of up to 65535 bits: 32 bits hold the product.
+    const uint32_t bitsPerFrame = uint32_t{channels} * bitsPerSample;
     if (bitsPerFrame == 0) {
         return 0;
     }

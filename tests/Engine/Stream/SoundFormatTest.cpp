@@ -42,6 +42,27 @@ TEST(SoundFormat, ConversionsBetweenFramesBytesAndSeconds) {
     EXPECT_EQ(empty.FramesToSeconds(100), 0);
     SoundFormat noBits(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, 2, 8000, 0);
     EXPECT_EQ(noBits.BytesToFrames(100), 0u);
+
+    // Frames wider than 65535 bits (an AU file may have 8192 channels of
+    // 8 bits or more) are counted whole.
+    struct Case {
+        uint16_t channels;
+        uint16_t bits;
+        uint64_t bytes;
+        uint64_t frames;
+    };
+    const Case wide[] = {
+        {8192, 8, 8192 * 10, 10},
+        {8193, 8, 8193 * 3 + 5, 3},
+        {65535, 32, uint64_t{65535} * 4 * 7, 7},
+        {4096, 16, 8192 * 2, 2},
+    };
+    for (const Case& c : wide) {
+        const SoundFormat f(SoundEncoding::LinearPCM, ByteOrder::BigEndian, c.channels, 8000,
+                            c.bits);
+        EXPECT_EQ(f.BytesToFrames(c.bytes), c.frames) << c.channels << " x " << c.bits;
+        EXPECT_EQ(f.FramesToBytes(c.frames), c.frames * c.channels * c.bits / 8);
+    }
 }
 
 // A decimal time gives the frame it names: every whole millisecond from 1 ms
