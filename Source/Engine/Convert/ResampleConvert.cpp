@@ -88,6 +88,32 @@ FIRFilterCoefficients ResampleConvert::Design(uint32_t inRate_, uint32_t outRate
                                  half * stopFactor, rippleDb, attenuationDb);
 }
 
+namespace {
+
+// Each phase is padded with zero taps to whole blocks of the kernel.
+uint32_t PaddedPhaseTaps(uint64_t taps) {
+    return static_cast<uint32_t>((taps + kLaneBlock - 1) / kLaneBlock * kLaneBlock);
+}
+
+}  // namespace
+
+uint64_t ResampleConvert::PhaseTableBytes(uint32_t inRate_, uint32_t outRate_) const {
+    if (inRate_ == 0 || outRate_ == 0 || inRate_ == outRate_) {
+        return 0;
+    }
+    const uint32_t g = std::gcd(inRate_, outRate_);
+    const uint64_t upsampling = outRate_ / g;
+    const double fs = static_cast<double>(upsampling * inRate_);
+    const uint32_t half = std::min(inRate_, outRate_) / 2;
+    const int64_t N = FIRFilterCoefficients::EstimateLength(
+        fs, half * passFactor, half * stopFactor, rippleDb, attenuationDb);
+    if (N <= 0) {
+        return 0;
+    }
+    const uint64_t taps = (static_cast<uint64_t>(N) + upsampling - 1) / upsampling;
+    return upsampling * PaddedPhaseTaps(taps) * sizeof(PhaseTap);
+}
+
 std::string ResampleConvert::DesignProblem(uint32_t inRate_, uint32_t outRate_) const {
     const std::string pair = std::to_string(inRate_) + " Hz to " + std::to_string(outRate_) + " Hz";
     if (inRate_ == 0 || outRate_ == 0) {
@@ -96,18 +122,11 @@ std::string ResampleConvert::DesignProblem(uint32_t inRate_, uint32_t outRate_) 
     if (inRate_ == outRate_) {
         return "the sampling rates are equal";
     }
-    const uint32_t g = std::gcd(inRate_, outRate_);
-    const uint64_t upsampling = outRate_ / g;
-    const double fs = static_cast<double>(upsampling * inRate_);
-    const uint32_t half = std::min(inRate_, outRate_) / 2;
-    const int64_t N = FIRFilterCoefficients::EstimateLength(
-        fs, half * passFactor, half * stopFactor, rippleDb, attenuationDb);
-    if (N == 0) {
+    const uint64_t tableBytes = PhaseTableBytes(inRate_, outRate_);
+    if (tableBytes == 0) {
         return "no anti-aliasing filter can be designed for " + pair +
                " with these cut-off, ripple and attenuation values";
     }
-    const uint64_t P = (static_cast<uint64_t>(N) + upsampling - 1) / upsampling;
-    const uint64_t tableBytes = upsampling * P * sizeof(double);
     if (tableBytes > kMaxPhaseTableBytes) {
         return "converting " + pair + " needs a filter table of " +
                std::to_string((tableBytes + (uint64_t{1} << 20) - 1) >> 20) +
@@ -176,9 +195,9 @@ bool ResampleConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uin
         return false;
     }
     tapsPerPhase = static_cast<int32_t>((int64_t{N} + L - 1) / L);
-    // Each phase is padded with zero taps to whole blocks of the kernel; the
-    // ring keeps as many inputs, the extra ones meeting only zeros.
-    stride = (tapsPerPhase + kLaneBlock - 1) / kLaneBlock * kLaneBlock;
+    // The ring keeps as many inputs as a padded phase has taps, the extra
+    // ones meeting only zeros.
+    stride = static_cast<int32_t>(PaddedPhaseTaps(static_cast<uint64_t>(tapsPerPhase)));
     const size_t P = static_cast<size_t>(stride);
     try {
         input.assign(static_cast<size_t>(uint64_t{M} * (q + 1)), 0.0);

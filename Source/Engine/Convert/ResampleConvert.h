@@ -58,6 +58,9 @@ public:
     // Empty when the pair of rates can be converted with this design,
     // otherwise the reason for a message.
     std::string DesignProblem(uint32_t inRate, uint32_t outRate) const;
+    // The bytes of the phase table Prepare allocates for the pair, padding
+    // included; 0 when no filter can be designed.
+    uint64_t PhaseTableBytes(uint32_t inRate, uint32_t outRate) const;
 
     bool CanConvert(const SoundFormat& in, const SoundFormat& out) const override;
     std::unique_ptr<SoundConvertComponent> Clone() const override;
@@ -74,8 +77,11 @@ public:
     uint32_t GetM() const { return M; }
     int32_t GetTapsPerPhase() const { return tapsPerPhase; }
     int64_t GetDelayOutputs() const { return delayOutputs; }
+    uint64_t GetPhaseTableBytes() const { return phaseTable.size() * sizeof(PhaseTap); }
 
 private:
+    using PhaseTap = double;
+
     struct Step {
         uint32_t inputs;  // input samples arriving before this output
         uint32_t offset;  // first phase-table entry of this output's phase
@@ -107,7 +113,7 @@ private:
     int32_t stride = 0;  // taps per phase padded to whole kernel blocks
     std::vector<double> history;
     int32_t writeIndex = 0;
-    std::vector<double> phaseTable;
+    std::vector<PhaseTap> phaseTable;
     std::vector<double> input;  // leftover samples first, then the new ones
     uint32_t leftover = 0;
     uint32_t maxFrames = 0;
