@@ -105,14 +105,14 @@ TEST(ResampleConvert, AcceptsTheWidthsItHasRoutinesFor) {
         {"widths differ", Mono(kLinear, 16, 16000), Mono(kLinear, 32, 8000), false},
         {"equal rates", Mono(kLinear, 16, 16000), Mono(kLinear, 16, 16000), false},
         {"rate 0", Mono(kLinear, 16, 0), Mono(kLinear, 16, 16000), false},
-        {"table over 64 MiB", Mono(kLinear, 16, 96000), Mono(kLinear, 16, 96001), false},
+        {"table over 64 MiB", Mono(kLinear, 16, 96000), Mono(kLinear, 16, 150001), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ResampleConvert().CanConvert(c.in, c.out), c.accepted) << c.name;
         uint32_t outMax = 0;
         EXPECT_EQ(ResampleConvert().Prepare(c.in, c.out, 1024, outMax), c.accepted) << c.name;
     }
-    const std::string why = ResampleConvert().DesignProblem(96000, 96001);
+    const std::string why = ResampleConvert().DesignProblem(96000, 150001);
     EXPECT_NE(why.find("MiB"), std::string::npos) << why;
     EXPECT_TRUE(ResampleConvert().DesignProblem(44100, 48000).empty());
     ResampleConvert noTaps;
