@@ -189,7 +189,7 @@ TEST(CallbackContainer, FiringAndRemovingFromManyThreads) {
     std::atomic<bool> stop{false};
     std::vector<std::thread> firers;
     for (int t = 0; t < 3; ++t) {
-        firers.emplace_back([&] {
+        firers.emplace_back([&, t] {
             while (!stop) {
                 Event e{t};
                 c.Fire(e);
