@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
     {"plot", "draw the waveform into a PNG image", RunPlotCommand},
     {"record", "record from an input device into a sound file", RunRecordCommand},
+    {"marks", "list a mark file, or convert it to another mark file type", RunMarksCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -13,6 +13,7 @@ int RunDevicesCommand(int argc, char** argv, int first);
 int RunPlayCommand(int argc, char** argv, int first);
 int RunPlotCommand(int argc, char** argv, int first);
 int RunRecordCommand(int argc, char** argv, int first);
+int RunMarksCommand(int argc, char** argv, int first);
 
 class CliOptions;
 

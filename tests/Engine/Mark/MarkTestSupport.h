@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Engine/Mark/MarkObject.h"
+
+namespace marktest {
+
+inline SoundFormat Format(uint16_t channels, uint32_t rate = 16000) {
+    return SoundFormat(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, channels, rate, 16);
+}
+
+// Counts the notifications of a mark set and keeps the flags of the last.
+class Recorder {
+public:
+    explicit Recorder(MarkObject& marks_) : marks(marks_) {
+        marks.AddObserver(CallbackMethod<Recorder, MarkUpdateFlags>(this, &Recorder::OnChange));
+    }
+    ~Recorder() {
+        marks.RemoveObserver(CallbackMethod<Recorder, MarkUpdateFlags>(this, &Recorder::OnChange));
+    }
+    void OnChange(MarkUpdateFlags& flags) {
+        ++count;
+        last = flags;
+    }
+    int count = 0;
+    MarkUpdateFlags last;
+
+private:
+    MarkObject& marks;
+};
+
+// (position, channel) of every mark in sequence order.
+inline std::vector<std::pair<uint32_t, int32_t>> Places(const MarkObject& marks) {
+    std::vector<std::pair<uint32_t, int32_t>> out;
+    for (int32_t i = 0; i < marks.Count(); ++i) {
+        out.emplace_back(marks.Item(i)->GetPosition(), marks.Item(i)->GetChannel());
+    }
+    return out;
+}
+
+}  // namespace marktest
