@@ -234,6 +234,8 @@ bool ReadXK3Records(MarkObject& marks, XMKIO& io) {
         // An index without a colour group would reach past the colour table.
         if (color < 0 || static_cast<uint32_t>(color) >= io.GetColorCount() ||
             marks.GetColorTable().FindColor(color) == nullptr) {
+            warnings.push_back(what + " gave colour " + std::to_string(color) +
+                               " and takes colour 0");
             color = 0;
         }
         MarkItem* mark = marks.AddMark(

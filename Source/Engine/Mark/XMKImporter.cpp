@@ -117,9 +117,27 @@ bool XMKImporter::ReadRecords(MarkObject& marks, MarkByteReader& reader, uint32_
     return true;
 }
 
+std::vector<const MarkItem*> XMKExporter::MarksToWrite(const MarkObject& marks) {
+    std::vector<const MarkItem*> kept;
+    for (int32_t i = 0; i < marks.Count(); ++i) {
+        const MarkItem* m = marks.Item(i);
+        // Version 1 puts every mark on all channels, so marks of two
+        // channels at one position would come back as duplicates, which no
+        // reader accepts: the first is kept.
+        if (!extended && !kept.empty() && kept.back()->GetPosition() == m->GetPosition()) {
+            warnings.push_back(DescribeMark(i + 1, m->GetPosition()) +
+                               " is left out: the file keeps one mark per position");
+            continue;
+        }
+        kept.push_back(m);
+    }
+    return kept;
+}
+
 bool XMKExporter::Export(const MarkObject& marks) {
     const ColorTable& colors = marks.GetColorTable();
     const SoundFormat& format = marks.GetFormat();
+    const std::vector<const MarkItem*> kept = MarksToWrite(marks);
     MarkTextWriter writer(TextEncoding::Cp932);
     std::string data;
     std::string bytes;
@@ -127,7 +145,7 @@ bool XMKExporter::Export(const MarkObject& marks) {
     data.append(kMagic);
     PutU32(data, extended ? XMKLegacy::kVersionXK2 : XMKLegacy::kVersionXMK);
     PutU32(data, static_cast<uint32_t>(colors.Count()));
-    PutU32(data, static_cast<uint32_t>(marks.Count()));
+    PutU32(data, static_cast<uint32_t>(kept.size()));
     PutU16(data, format.GetChannels());
     PutU32(data, format.GetSamplingRate());
     PutU16(data, format.GetBitsPerSample());
@@ -142,19 +160,18 @@ bool XMKExporter::Export(const MarkObject& marks) {
         PutU8(data, group.IsVisible() ? 1 : 0);
         PutShortText(data, bytes);
     }
-    for (int32_t i = 0; i < marks.Count(); ++i) {
-        const MarkItem& m = *marks.Item(i);
-        if (!writer.Put(m.GetLabel(), XMKLegacy::kMaxText,
-                        "the label of " + DescribeMark(i + 1, m.GetPosition()), bytes, warnings,
-                        error)) {
+    for (const MarkItem* m : kept) {
+        if (!writer.Put(m->GetLabel(), XMKLegacy::kMaxText,
+                        "the label of " + DescribeMark(m->GetIndex() + 1, m->GetPosition()), bytes,
+                        warnings, error)) {
             return Fail(error);
         }
         if (extended) {
-            PutU16(data, static_cast<uint16_t>(m.GetChannel()));
-            PutU16(data, m.IsLocked() ? 1 : 0);
+            PutU16(data, static_cast<uint16_t>(m->GetChannel()));
+            PutU16(data, m->IsLocked() ? 1 : 0);
         }
-        PutU32(data, m.GetPosition());
-        PutU32(data, static_cast<uint32_t>(m.GetColorIndex()));
+        PutU32(data, m->GetPosition());
+        PutU32(data, static_cast<uint32_t>(m->GetColorIndex()));
         PutShortText(data, bytes);
     }
     if (!SaveMarkFileBytes(fileName, data, error)) {

@@ -35,8 +35,11 @@ public:
     // Labels and names longer than 255 bytes are cut on a character boundary
     // (with a warning); a text CP932 cannot hold is refused, naming it, and
     // nothing is written.
+    // Version 1 keeps one mark per position (see MarksToWrite).
     bool Export(const MarkObject& marks) override;
 
 private:
+    std::vector<const class MarkItem*> MarksToWrite(const MarkObject& marks);
+
     bool extended;
 };

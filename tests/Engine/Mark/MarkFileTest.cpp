@@ -358,14 +358,15 @@ TEST(MarkFileXK3, ReaderChecksEveryFieldItUses) {
         {"header size below 16", file(smallHeader, {a}), false, {}, "header size"},
         {"mark record size below 16", file(Header(), {smallRecord}), false, {}, "record gives"},
         {"a duplicate stops the load", file(Header(), {a, a, b}), false, {{100, 1}}, "repeats"},
-        {"colour 9 becomes 0", file(Header(), {color9}), true, {{100, 1}}, "", 0},
-        {"negative colour becomes 0", file(Header(), {colorNegative}), true, {{100, 1}}, "", 0},
+        {"colour 9 becomes 0", file(Header(), {color9}), true, {{100, 1}}, "", 0, 1},
+        {"negative colour becomes 0", file(Header(), {colorNegative}), true, {{100, 1}}, "", 0, 1},
         {"colour beyond the stored groups becomes 0",
          file(threeColors, {color5}),
          true,
          {{100, 1}},
          "",
-         0},
+         0,
+         1},
         {"channel 7 becomes 0", file(Header(), {channel7}), true, {{200, 0}}, "", -1, 1},
         {"not a mark file", "RIFF" + std::string(40, '\0'), false, {}, "XMRK"},
     };
@@ -505,11 +506,14 @@ TEST(MarkFileLegacy, ExportersWriteTheTablesBytes) {
         XMKExporter exporter(path, extended);
         ASSERT_TRUE(exporter.Export(marks)) << exporter.GetErrorText();
         EXPECT_EQ(exporter.GetErrorLine(), -1);
-        EXPECT_EQ(ReadText(path),
-                  LegacyBytes(extended ? 2 : 1, {LegacyMark(extended, 0, 0, 100, 0, "\x87\x40"),
-                                                 LegacyMark(extended, 2, 1, 100, 5, "a\\b"),
-                                                 LegacyMark(extended, 1, 0, 70000, 3, "\x81\x60")}))
-            << extended;
+        std::vector<std::string> records = {LegacyMark(extended, 0, 0, 100, 0, "\x87\x40"),
+                                            LegacyMark(extended, 2, 1, 100, 5, "a\\b"),
+                                            LegacyMark(extended, 1, 0, 70000, 3, "\x81\x60")};
+        if (!extended) {
+            // The second mark shares the first one's position.
+            records.erase(records.begin() + 1);
+        }
+        EXPECT_EQ(ReadText(path), LegacyBytes(extended ? 2 : 1, records)) << extended;
     }
 }
 
@@ -550,6 +554,26 @@ TEST(MarkFileLegacy, RoundTripsKeepWhatEachVersionHolds) {
         EXPECT_FALSE(wrong.Import(other)) << c.name;
         EXPECT_NE(wrong.GetErrorText().find("version"), std::string::npos) << c.name;
     }
+}
+
+// Version 1 keeps no channels, so two marks at one position would come back
+// as duplicates: the first is written, the other left out with a warning.
+TEST(MarkFileLegacy, XmkKeepsOneMarkPerPosition) {
+    ts::TempDir dir;
+    MarkObject marks(Format(2));
+    marks.AddMark(1, 100, "left", 0, false);
+    marks.AddMark(2, 100, "right", 0, false);
+    marks.AddMark(2, 200, "later", 0, false);
+    const std::string path = dir.File("two.xmk");
+    XMKExporter exporter(path, false);
+    ASSERT_TRUE(exporter.Export(marks));
+    ASSERT_EQ(exporter.GetWarnings().size(), 1u);
+    EXPECT_NE(exporter.GetWarnings()[0].find("mark 2 (frame 100)"), std::string::npos);
+    MarkObject back(Format(1));
+    XMKImporter importer(path, false);
+    ASSERT_TRUE(importer.Import(back)) << importer.GetErrorText();
+    EXPECT_EQ(Places(back), (std::vector<Place>{{100, 0}, {200, 0}}));
+    EXPECT_EQ(back.Item(0)->GetLabel(), "left");
 }
 
 TEST(MarkFileLegacy, ExporterRefusesTextsCp932LacksAndNamesThem) {
