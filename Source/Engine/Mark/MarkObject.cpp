@@ -63,14 +63,19 @@ bool MarkUpdateFlags::AnyContent() const {
     return Color || Channel || Lock || Visible || Position || Label || Length;
 }
 
-void MarkItem::SetColorIndex(int32_t value) {
+template <typename T>
+void MarkItem::Change(T& field, const T& value, bool MarkUpdateFlags::*flag) {
     OwnerBracket bracket(owner);
-    if (colorIndex != value) {
-        colorIndex = value;
+    if (field != value) {
+        field = value;
         if (owner != nullptr) {
-            owner->Raise(&MarkUpdateFlags::Color);
+            owner->Raise(flag);
         }
     }
+}
+
+void MarkItem::SetColorIndex(int32_t value) {
+    Change(colorIndex, value, &MarkUpdateFlags::Color);
 }
 
 bool MarkItem::SetChannel(int32_t value) {
@@ -109,43 +114,19 @@ bool MarkItem::SetPosition(uint32_t value) {
 }
 
 void MarkItem::SetLength(uint32_t value) {
-    OwnerBracket bracket(owner);
-    if (length != value) {
-        length = value;
-        if (owner != nullptr) {
-            owner->Raise(&MarkUpdateFlags::Length);
-        }
-    }
+    Change(length, value, &MarkUpdateFlags::Length);
 }
 
 void MarkItem::SetLabel(const std::string& value) {
-    OwnerBracket bracket(owner);
-    if (label != value) {
-        label = value;
-        if (owner != nullptr) {
-            owner->Raise(&MarkUpdateFlags::Label);
-        }
-    }
+    Change(label, value, &MarkUpdateFlags::Label);
 }
 
 void MarkItem::SetLocked(bool value) {
-    OwnerBracket bracket(owner);
-    if (locked != value) {
-        locked = value;
-        if (owner != nullptr) {
-            owner->Raise(&MarkUpdateFlags::Lock);
-        }
-    }
+    Change(locked, value, &MarkUpdateFlags::Lock);
 }
 
 void MarkItem::SetVisible(bool value) {
-    OwnerBracket bracket(owner);
-    if (visible != value) {
-        visible = value;
-        if (owner != nullptr) {
-            owner->Raise(&MarkUpdateFlags::Visible);
-        }
-    }
+    Change(visible, value, &MarkUpdateFlags::Visible);
 }
 
 void MarkItem::SetSelected(bool value) {
@@ -283,30 +264,16 @@ MarkItem* MarkObject::Item(int32_t index) const {
 }
 
 int32_t MarkObject::FindExact(uint32_t position) const {
-    int32_t lo = 0;
-    int32_t n = Count();
-    while (n > 0) {
-        const int32_t mid = lo + n / 2;
-        const uint32_t at = marks[mid]->position;
-        if (at == position) {
-            return mid;
-        }
-        if (position < at) {
-            n = n / 2;
-        } else {
-            lo = mid + 1;
-            n = n - n / 2 - 1;
-        }
-    }
-    return -1;
+    const int32_t probed = ProbeNearest(position);
+    return probed >= 0 && marks[probed]->position == position ? probed : -1;
 }
 
-// The binary search of FindExact, returning the last index it probed: the
-// exact match, or a neighbour of where the position would be inserted.
+// A binary search returning the last index it probed: the exact match, or a
+// neighbour of where the position would be inserted; -1 for an empty set.
 int32_t MarkObject::ProbeNearest(uint32_t position) const {
     int32_t lo = 0;
     int32_t n = Count();
-    int32_t mid = 0;
+    int32_t mid = -1;
     while (n > 0) {
         mid = lo + n / 2;
         const uint32_t at = marks[mid]->position;

@@ -72,6 +72,8 @@ public:
 private:
     friend class MarkObject;
     explicit MarkItem(MarkObject* owner_) : owner(owner_) {}
+    template <typename T>
+    void Change(T& field, const T& value, bool MarkUpdateFlags::*flag);
 
     MarkObject* owner;
     int32_t colorIndex = 0;
