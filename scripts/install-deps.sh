@@ -15,6 +15,7 @@ packages=(
   # test oracles and harness
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
   python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc praat
+  speech-tools
 )
 
 missing=()

@@ -126,3 +126,31 @@ TEST(CliMarks, FailuresAreReportedWithTheirFile) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.txt")));
 }
+
+// Label files carry times: the sound's rate turns them into frames, and
+// without --rate the command says so rather than guess.
+TEST(CliMarks, ConvertsLabelFilesWithTheSoundsRate) {
+    ts::TempDir dir;
+    const std::string lab = dir.File("a.lab");
+    ASSERT_TRUE(ts::WriteFileBytes(
+        lab, {'0', ' ', '5', '0', '0', '0', '0', '0', '0', ' ', 's', 'i', 'l', '\n'}));
+    const auto refused =
+        ts::Run(kCli + " marks convert " + Quote(lab) + " " + Quote(dir.File("a.xk3")) + " 2>&1");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("--rate"), std::string::npos) << refused.out;
+    const auto steps = std::vector<std::string>{
+        "marks convert --rate 44100 " + Quote(lab) + " " + Quote(dir.File("a.trn")),
+        "marks convert --rate 44100 --channels 2 " + Quote(dir.File("a.trn")) + " " +
+            Quote(dir.File("a.xk3")),
+        "marks convert " + Quote(dir.File("a.xk3")) + " --to-format text " +
+            Quote(dir.File("a.txt")),
+    };
+    for (const std::string& step : steps) {
+        const auto r = ts::Run(kCli + " " + step + " 2>&1");
+        EXPECT_EQ(r.status, 0) << step << ": " << r.out;
+    }
+    EXPECT_EQ(ts::Run(kCli + " marks " + Quote(dir.File("a.xk3"))).out,
+              "rate 44100 channels 2 bits 16 marks 1\ncomment \n0\t22050\t1\tsil\t0\t0\n");
+    const std::vector<uint8_t> text = ts::ReadFileBytes(dir.File("a.txt"));
+    EXPECT_EQ(std::string(text.begin(), text.end()), "0.000\t0\tsil\tColor1\n");
+}

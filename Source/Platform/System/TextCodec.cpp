@@ -121,7 +121,9 @@ bool TextCodec::IsOpen() const {
     return encoding == TextEncoding::Utf8 || (toUtf8 != kNoConversion && fromUtf8 != kNoConversion);
 }
 
-bool TextCodec::Convert(iconv_t cd, std::string_view in, std::string& out) {
+namespace {
+
+bool RunIconv(iconv_t cd, std::string_view in, std::string& out) {
     out.clear();
     if (cd == kNoConversion) {
         return false;
@@ -148,6 +150,21 @@ bool TextCodec::Convert(iconv_t cd, std::string_view in, std::string& out) {
     }
     out.resize(written);
     return true;
+}
+
+}  // namespace
+
+bool TextCodec::Convert(iconv_t cd, std::string_view in, std::string& out) {
+    return RunIconv(cd, in, out);
+}
+
+bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& utf8) {
+    const iconv_t cd = ::iconv_open("UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE");
+    const bool ok = RunIconv(cd, bytes, utf8);
+    if (cd != kNoConversion) {
+        ::iconv_close(cd);
+    }
+    return ok;
 }
 
 bool TextCodec::Decode(std::string_view bytes, std::string& utf8) {

@@ -46,6 +46,10 @@ private:
     iconv_t fromUtf8 = reinterpret_cast<iconv_t>(-1);
 };
 
+// UTF-16 text (without its byte order mark) to UTF-8; false when it is not
+// valid UTF-16.
+bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& utf8);
+
 bool IsValidUtf8(std::string_view text);
 bool IsAscii(std::string_view text);
 
