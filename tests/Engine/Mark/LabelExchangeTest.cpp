@@ -14,18 +14,11 @@
 namespace ts = testsupport;
 using marktest::Format;
 using marktest::Places;
+using marktest::ReadText;
+using marktest::WriteText;
 using Place = std::pair<uint32_t, int32_t>;
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    const std::vector<uint8_t> bytes = ts::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-    return ts::WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // (position, length, label) of every mark.
 struct Row {

@@ -15,6 +15,8 @@
 namespace ts = testsupport;
 using marktest::Format;
 using marktest::Places;
+using marktest::ReadText;
+using marktest::WriteText;
 using Place = std::pair<uint32_t, int32_t>;
 
 namespace {
@@ -97,15 +99,6 @@ std::string Xk3Bytes(const Header& h, const std::vector<ColorRecord>& colors,
         out += m.label;
     }
     return out;
-}
-
-std::string ReadText(const std::string& path) {
-    const std::vector<uint8_t> bytes = ts::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-    return ts::WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 // A set with every field the .xk3 stores: comment, a hidden and renamed

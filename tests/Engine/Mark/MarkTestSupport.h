@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/Mark/MarkObject.h"
+#include "Support/TestSupport.h"
 
 namespace marktest {
 
@@ -38,6 +39,15 @@ inline std::vector<std::pair<uint32_t, int32_t>> Places(const MarkObject& marks)
         out.emplace_back(marks.Item(i)->GetPosition(), marks.Item(i)->GetChannel());
     }
     return out;
+}
+
+inline std::string ReadText(const std::string& path) {
+    const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline bool WriteText(const std::string& path, const std::string& text) {
+    return testsupport::WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace marktest
