@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
     {"plot", "draw the waveform into a PNG image", RunPlotCommand},
     {"record", "record from an input device into a sound file", RunRecordCommand},
     {"marks", "list a mark file, or convert it to another mark file type", RunMarksCommand},
+    {"cut", "cut a sound into numbered files at its marks", RunCutCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -14,6 +14,7 @@ int RunPlayCommand(int argc, char** argv, int first);
 int RunPlotCommand(int argc, char** argv, int first);
 int RunRecordCommand(int argc, char** argv, int first);
 int RunMarksCommand(int argc, char** argv, int first);
+int RunCutCommand(int argc, char** argv, int first);
 
 class CliOptions;
 
