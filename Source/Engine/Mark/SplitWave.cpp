@@ -4,9 +4,13 @@
 #include <filesystem>
 
 #include "Engine/File/SndFileType.h"
+#include "Engine/File/SoundFileStream.h"
+#include "Engine/File/SoundFileStreamFactory.h"
 #include "Engine/Mark/MarkObject.h"
 #include "Engine/Wave/Scope.h"
 #include "Engine/Wave/Wave.h"
+#include "Engine/Wave/WaveObject.h"
+#include "Platform/System/FileSync.h"
 
 namespace {
 
@@ -135,10 +139,12 @@ bool CSplitWave::CheckNames() {
     return true;
 }
 
-bool CSplitWave::WriteStretch(Wave& wave, uint32_t start, uint32_t end, const std::string& name) {
+bool CSplitWave::WriteStretch(Wave& wave, uint32_t start, uint32_t end, const std::string& name,
+                              std::vector<std::unique_ptr<SafeSave>>& written) {
     // The sound's own file may be what a read-only document streams from.
     std::error_code ec;
-    if (!wave.GetFileName().empty() && std::filesystem::equivalent(name, wave.GetFileName(), ec)) {
+    if (!wave.GetFileName().empty() && std::filesystem::exists(name, ec) &&
+        std::filesystem::equivalent(name, wave.GetFileName(), ec)) {
         return Fail(name + ": this is the sound's own file");
     }
     SoundFormat target = wave.GetWorkingFormat();
@@ -170,10 +176,41 @@ bool CSplitWave::WriteStretch(Wave& wave, uint32_t start, uint32_t end, const st
     if (typeId == kFileTypeAiff || typeId == kFileTypeAU) {
         target.SetByteOrder(ByteOrder::BigEndian);
     }
-    if (!wave.WriteFile(name, typeId, target, Scope(start, end - start), channel)) {
+    auto save = std::make_unique<SafeSave>(name);
+    if (!save->Begin()) {
+        return Fail(save->GetErrorText());
+    }
+    std::unique_ptr<SoundFileStream> out = SoundFileStreamFactory::Create(
+        typeId, save->TemporaryPath(), target, SoundFileStream::kWrite);
+    if (!out || !out->IsOpen()) {
+        return Fail(name + ": " + (out ? out->GetErrorText() : std::string("unknown file type")));
+    }
+    if (!wave.GetData().WriteTo(*out, Scope(start, end - start), channel)) {
         return Fail(name + ": " + wave.GetErrorText());
     }
+    if (!out->Close()) {
+        return Fail(name + ": " + out->GetErrorText());
+    }
+    written.push_back(std::move(save));
     return true;
+}
+
+// Puts the files written in place. Flushing the file system once before
+// committing them makes each commit's own flush cheap: one journal commit
+// for the series instead of one per file.
+bool CSplitWave::CommitAll(std::vector<std::unique_ptr<SafeSave>>& written) {
+    if (written.size() > 1) {
+        // A failure here only makes the commits slower; they still check.
+        SyncFileSystemOf(folder);
+    }
+    bool ok = true;
+    for (const std::unique_ptr<SafeSave>& save : written) {
+        if (!save->Commit() && ok) {
+            ok = Fail(save->GetErrorText());
+        }
+    }
+    written.clear();
+    return ok;
 }
 
 bool CSplitWave::Run(Wave& wave, const MarkObject& marks, bool dryRun, int32_t& fileCount,
@@ -188,21 +225,30 @@ bool CSplitWave::Run(Wave& wave, const MarkObject& marks, bool dryRun, int32_t& 
     const uint64_t frames = wave.FrameCount();
     const uint32_t margin = MarginFrames(wave.GetWorkingFormat().GetSamplingRate());
     uint64_t frameTotal = 0;
+    std::vector<std::unique_ptr<SafeSave>> written;
     for (const SplitStretch& s : stretches) {
         if (!dryRun) {
             const int32_t number = fileCount + 1;
             const std::string name = FileName(number);
             if (progress && !progress(number, name)) {
+                // The files written so far stay, as after a failure.
+                CommitAll(written);
                 return Fail("cut stopped after " + std::to_string(fileCount) + " file(s)");
             }
             const uint64_t from = s.start > margin ? s.start - margin : 0;
             const uint64_t to = std::min<uint64_t>(uint64_t{s.end} + margin, frames);
-            if (!WriteStretch(wave, static_cast<uint32_t>(from), static_cast<uint32_t>(to), name)) {
-                return false;
+            if (!WriteStretch(wave, static_cast<uint32_t>(from), static_cast<uint32_t>(to), name,
+                              written)) {
+                const std::string error = errorText;
+                CommitAll(written);
+                return Fail(error);
             }
         }
         ++fileCount;
         frameTotal += s.end - s.start;
+    }
+    if (!CommitAll(written)) {
+        return false;
     }
     byteEstimate = wave.GetWorkingFormat().FramesToBytes(frameTotal) +
                    HeaderBytes(fileType) * static_cast<uint64_t>(fileCount);

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Platform/System/SafeSave.h"
 
 class MarkObject;
 class Wave;
@@ -60,8 +63,8 @@ public:
 
     // A dry run only counts: the files and the bytes they would take
     // (all channels of the sound, no margins, headers counted). A real run
-    // writes them, through a temporary file each; files written before a
-    // failure stay.
+    // writes them, each through a temporary file that replaces its target
+    // once every file is written; files written before a failure stay.
     bool Run(Wave& wave, const MarkObject& marks, bool dryRun, int32_t& fileCount,
              uint64_t& byteEstimate);
     // True when a file of the coming series already exists.
@@ -85,7 +88,11 @@ public:
 private:
     bool Fail(const std::string& what);
     bool CheckNames();
-    bool WriteStretch(Wave& wave, uint32_t start, uint32_t end, const std::string& name);
+    // Writes one file to a temporary file beside its name; CommitAll then
+    // puts every file written in place.
+    bool WriteStretch(Wave& wave, uint32_t start, uint32_t end, const std::string& name,
+                      std::vector<std::unique_ptr<SafeSave>>& written);
+    bool CommitAll(std::vector<std::unique_ptr<SafeSave>>& written);
 
     SplitMode mode = SplitMode::AtEveryMark;
     SplitFileType fileType = SplitFileType::RawLittleEndian;
