@@ -21,11 +21,14 @@ constexpr const char* kHelp =
     "length in frames, channel (0 all, 1 left, 2 right), label, colour index and lock (0 or\n"
     "1). Line breaks, tabs and backslashes in texts are written \\n, \\t and \\\\.\n"
     "'convert' rewrites IN as the type OUT's extension (or --to-format) names.\n"
-    "Types: .xk3, .xk2, .xmk; text marks .mrk/.lbl (text); HTK .lab (htk); CSJ .trn (csj).\n"
-    "--rate gives the sound's sampling rate for files that store times (.lab, .trn) or no\n"
+    "Types: .xk3, .xk2, .xmk; text marks .mrk/.lbl (text); HTK .lab (htk); CSJ .trn (csj);\n"
+    "Praat .TextGrid (textgrid: read long or short, UTF-8 or UTF-16; written long, UTF-8).\n"
+    "--rate gives the sound's sampling rate for files that store times (.lab, .trn,\n"
+    ".TextGrid) or no\n"
     "rate (.mrk, .lbl); --channels its channel count (CSJ's L and R need 2; default 1).\n"
     "Text files are read as UTF-8 when they have a BOM or are valid UTF-8, else as CP932\n"
-    "(--from-encoding utf-8|cp932 decides instead) and written in CP932, HTK in UTF-8\n"
+    "(--from-encoding utf-8|cp932 decides instead) and written in CP932, HTK and TextGrids\n"
+    "in UTF-8\n"
     "(--encoding utf-8|cp932 decides instead).\n";
 
 std::string Number(uint64_t value) {

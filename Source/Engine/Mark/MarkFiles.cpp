@@ -6,6 +6,7 @@
 #include "Engine/Mark/CSJTranscriptFile.h"
 #include "Engine/Mark/HTKLabelFile.h"
 #include "Engine/Mark/MarkObject.h"
+#include "Engine/Mark/TextGridFile.h"
 #include "Engine/Mark/TextMarkFile.h"
 #include "Engine/Mark/XMKImporter.h"
 
@@ -33,6 +34,7 @@ constexpr KindName kKinds[] = {
     {MarkFileKind::TextMarks, "text", {".mrk", ".lbl"}},
     {MarkFileKind::HTKLabels, "htk", {".lab", nullptr}},
     {MarkFileKind::CSJTranscript, "csj", {".trn", nullptr}},
+    {MarkFileKind::TextGrid, "textgrid", {".textgrid", nullptr}},
 };
 
 std::string UnknownKindText(const std::string& path) {
@@ -54,12 +56,14 @@ std::unique_ptr<MarkImporter> CreateImporter(const std::string& path, MarkFileKi
             return std::make_unique<HTKLabelImporter>(path, encoding);
         case MarkFileKind::CSJTranscript:
             return std::make_unique<CSJTranscriptImporter>(path, encoding);
+        case MarkFileKind::TextGrid:
+            return std::make_unique<TextGridImporter>(path, encoding);
         default:
             return nullptr;
     }
 }
 
-// UTF-8 for HTK (the tools of that field read it); CP932 for the formats
+// UTF-8 for HTK and TextGrids (the tools of that field read it); CP932 for the formats
 // the old releases exchanged.
 std::unique_ptr<MarkExporter> CreateExporter(const std::string& path, MarkFileKind kind,
                                              const MarkFileOptions& options) {
@@ -74,6 +78,8 @@ std::unique_ptr<MarkExporter> CreateExporter(const std::string& path, MarkFileKi
             return std::make_unique<HTKLabelExporter>(path, encoding(TextEncoding::Utf8));
         case MarkFileKind::CSJTranscript:
             return std::make_unique<CSJTranscriptExporter>(path, encoding(TextEncoding::Cp932));
+        case MarkFileKind::TextGrid:
+            return std::make_unique<TextGridExporter>(path, encoding(TextEncoding::Utf8));
         default:
             return nullptr;
     }
@@ -115,7 +121,8 @@ bool MarkFileHoldsRate(MarkFileKind kind) {
 }
 
 bool MarkFileHoldsTimes(MarkFileKind kind) {
-    return kind == MarkFileKind::HTKLabels || kind == MarkFileKind::CSJTranscript;
+    return kind == MarkFileKind::HTKLabels || kind == MarkFileKind::CSJTranscript ||
+           kind == MarkFileKind::TextGrid;
 }
 
 bool LoadMarkFile(const std::string& path, MarkFileKind kind, MarkObject& marks,
@@ -195,9 +202,10 @@ std::vector<std::string> MarkFileLosses(MarkFileKind kind, const MarkObject& mar
             losses.push_back(what + " of " + std::to_string(count) + " mark(s)");
         }
     };
-    const bool keepsLengths =
-        kind == MarkFileKind::HTKLabels || kind == MarkFileKind::CSJTranscript;
-    const bool keepsChannels = kind == MarkFileKind::XK2 || kind == MarkFileKind::CSJTranscript;
+    const bool keepsLengths = kind == MarkFileKind::HTKLabels ||
+                              kind == MarkFileKind::CSJTranscript || kind == MarkFileKind::TextGrid;
+    const bool keepsChannels = kind == MarkFileKind::XK2 || kind == MarkFileKind::CSJTranscript ||
+                               kind == MarkFileKind::TextGrid;
     if (!keepsLengths) {
         add(periods, "lengths");
     }

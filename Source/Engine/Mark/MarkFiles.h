@@ -10,10 +10,11 @@ class MarkObject;
 
 // The mark and label file types, chosen by the file's extension (in any
 // case) or by name.
-enum class MarkFileKind { Unknown, XK3, XK2, XMK, TextMarks, HTKLabels, CSJTranscript };
+enum class MarkFileKind { Unknown, XK3, XK2, XMK, TextMarks, HTKLabels, CSJTranscript, TextGrid };
 
 MarkFileKind MarkFileKindOf(const std::string& path);
-// "xk3", "xk2", "xmk", "text" (.mrk, .lbl), "htk" (.lab), "csj" (.trn).
+// "xk3", "xk2", "xmk", "text" (.mrk, .lbl), "htk" (.lab), "csj" (.trn),
+// "textgrid" (.TextGrid).
 MarkFileKind MarkFileKindNamed(const std::string& name);
 // ".xk3, .xk2, ...", for messages.
 const char* KnownMarkFileExtensions();
