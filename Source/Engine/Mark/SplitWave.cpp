@@ -269,3 +269,46 @@ bool CSplitWave::OutputFilesExist(const Wave& wave, const MarkObject& marks) {
     }
     return false;
 }
+
+SplitSpaceTexts DescribeSplitSpace(uint64_t estimateBytes, const uint64_t* freeBytes) {
+    constexpr uint64_t kKiB = 1024;
+    constexpr uint64_t kMiB = kKiB * 1024;
+    constexpr uint64_t kGiB = kMiB * 1024;
+    constexpr uint64_t kIntMax = 2147483647;
+    struct Unit {
+        uint64_t bytes;
+        const char* name;
+    };
+    constexpr Unit kKilo{kKiB, " キロバイト"};
+    constexpr Unit kMega{kMiB, " メガバイト"};
+    constexpr Unit kGiga{kGiB, " ギガバイト"};
+    Unit unit = kMega;
+    if (freeBytes != nullptr) {
+        // The unit grows while the free space would not fit a 32-bit count.
+        if (estimateBytes < kMiB) {
+            unit = *freeBytes / kKiB < kIntMax   ? kKilo
+                   : *freeBytes / kMiB < kIntMax ? kMega
+                                                 : kGiga;
+        } else if (estimateBytes < kGiB) {
+            unit = *freeBytes / kMiB < kIntMax ? kMega : kGiga;
+        } else {
+            unit = kGiga;
+        }
+    }
+    // Whole quotients, written in full (not in exponent form).
+    SplitSpaceTexts texts;
+    texts.need = std::to_string(estimateBytes / unit.bytes) + unit.name;
+    if (freeBytes == nullptr) {
+        texts.free = "不明";
+        return texts;
+    }
+    texts.free = std::to_string(*freeBytes / unit.bytes) + unit.name;
+    texts.enough = *freeBytes >= estimateBytes;
+    return texts;
+}
+
+bool SplitNameFits(const std::string& folder, const std::string& name) {
+    constexpr size_t kMaxName = 255;   // NAME_MAX
+    constexpr size_t kMaxPath = 4095;  // PATH_MAX less its terminator
+    return name.size() <= kMaxName && folder.size() + 1 + name.size() <= kMaxPath;
+}

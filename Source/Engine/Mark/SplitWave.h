@@ -104,3 +104,19 @@ private:
     ProgressCallback progress;
     std::string errorText;
 };
+
+// What the wizard's space labels show: the estimate and the free space in
+// one unit (kilo-, mega- or gigabytes, by the size of the estimate and of
+// the free space), and whether the free space suffices. Without a free
+// space (the query failed) the estimate is in megabytes and free reads
+// "不明".
+struct SplitSpaceTexts {
+    std::string need;
+    std::string free;
+    bool enough = true;
+};
+SplitSpaceTexts DescribeSplitSpace(uint64_t estimateBytes, const uint64_t* freeBytes);
+
+// True when a file name fits the file system: at most 255 bytes, and the
+// folder, a slash and the name within the longest path.
+bool SplitNameFits(const std::string& folder, const std::string& name);

@@ -270,3 +270,36 @@ TEST(SplitWave, ExistingOutputsAndNumberWidths) {
     margin.SetMargin(0.3);
     EXPECT_EQ(margin.MarginFrames(44100), 13u);
 }
+
+TEST(SplitWave, SpaceTextsPickTheUnitTheWizardShows) {
+    struct Case {
+        const char* name;
+        uint64_t estimate;
+        bool known;
+        uint64_t free;
+        std::string need;
+        std::string freeText;
+        bool enough;
+    };
+    constexpr uint64_t kMiB = 1 << 20;
+    constexpr uint64_t kGiB = kMiB << 10;
+    const Case cases[] = {
+        {"small on a small disk: kilobytes", 500000, true, 10 * kGiB, "488 キロバイト",
+         "10485760 キロバイト", true},
+        {"small on a disk past 2 TiB: megabytes", 500000, true, 3000 * kGiB, "0 メガバイト",
+         "3072000 メガバイト", true},
+        {"middle: megabytes", 300 * kMiB, true, 200 * kMiB, "300 メガバイト", "200 メガバイト",
+         false},
+        {"large: gigabytes", 5 * kGiB, true, 7 * kGiB, "5 ギガバイト", "7 ギガバイト", true},
+        {"free space unknown", 5 * kMiB, false, 0, "5 メガバイト", "不明", true},
+    };
+    for (const Case& c : cases) {
+        const SplitSpaceTexts t = DescribeSplitSpace(c.estimate, c.known ? &c.free : nullptr);
+        EXPECT_EQ(t.need, c.need) << c.name;
+        EXPECT_EQ(t.free, c.freeText) << c.name;
+        EXPECT_EQ(t.enough, c.enough) << c.name;
+    }
+    EXPECT_TRUE(SplitNameFits("/home/u", std::string(255, 'a')));
+    EXPECT_FALSE(SplitNameFits("/home/u", std::string(256, 'a')));
+    EXPECT_FALSE(SplitNameFits(std::string(4000, 'd'), std::string(200, 'a')));
+}
