@@ -154,3 +154,21 @@ TEST(CliMarks, ConvertsLabelFilesWithTheSoundsRate) {
     const std::vector<uint8_t> text = ts::ReadFileBytes(dir.File("a.txt"));
     EXPECT_EQ(std::string(text.begin(), text.end()), "0.000\t0\tsil\tColor1\n");
 }
+
+// A TextGrid written by convert and read back by it keeps the marks.
+TEST(CliMarks, ConvertsToAndFromTextGrids) {
+    ts::TempDir dir;
+    const std::string path = MakeSet(dir);
+    const std::string grid = dir.File("take.TextGrid");
+    const auto written =
+        ts::Run(kCli + " marks convert " + Quote(path) + " " + Quote(grid) + " 2>&1");
+    EXPECT_EQ(written.status, 0) << written.out;
+    EXPECT_NE(written.out.find("keeps no locks of 1 mark(s)"), std::string::npos) << written.out;
+    const auto listed = ts::Run(kCli + " marks --rate 22050 --channels 2 " + Quote(grid));
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out,
+              "rate 22050 channels 2 bits 16 marks 3\ncomment \n"
+              "100\t400\t0\ta\\tb\\\\c\t0\t0\n"
+              "100\t0\t2\t\xE3\x81\x82\\n\xE3\x81\x84\t0\t0\n"
+              "9000\t0\t1\t\t0\t0\n");
+}

@@ -359,3 +359,20 @@ TEST(CSJTranscript, ExportTagsInlineAndKeepsTheCommentMarked) {
             {16000, 8000, "x"}, {32000, 0, "<sp>"}, {48000, 0, "<tag>\n%c"}, {64000, 0, "a\nb"}}));
     EXPECT_EQ(Places(back), (std::vector<Place>{{16000, 1}, {32000, 2}, {48000, 1}, {64000, 1}}));
 }
+
+// A write that fails (here: the file size limit, as a full disk would) is
+// reported, and the file that was there stays as it was.
+TEST(LabelText, FailedExportKeepsThePreviousFile) {
+    ts::TempDir dir;
+    const std::string path = dir.File("kept.lab");
+    ASSERT_TRUE(WriteText(path, "0 100 old\n"));
+    EXPECT_TRUE(marktest::RunWithSmallFileLimit([&] {
+        MarkObject marks(Format(1, 16000));
+        for (uint32_t i = 0; i < 2000; ++i) {
+            marks.AddMark(0, i * 10, "label", 0, false);
+        }
+        HTKLabelExporter exporter(path);
+        return !exporter.Export(marks) && !exporter.GetErrorText().empty();
+    }));
+    EXPECT_EQ(ReadText(path), "0 100 old\n");
+}

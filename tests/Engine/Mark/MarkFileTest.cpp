@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "Engine/Mark/MarkFiles.h"
@@ -383,12 +379,17 @@ TEST(MarkFileXK3, ReaderChecksEveryFieldItUses) {
         EXPECT_EQ(marks.GetWarnings().size(), c.warnings) << c.name;
     }
     // The excess of the 20-byte header is not the tag: the comment is read
-    // after it, as CP932.
-    ASSERT_TRUE(WriteText(dir.File("big.xk3"), file(bigHeader, {a, bigRecord})));
+    // after it, as CP932. A colour record of 7 bytes skips 2 after the flag.
+    std::vector<ColorRecord> colors = DefaultColorRecords();
+    colors[2] = {2, 0, "\x95\xEA", 7, "zz"};  // 母 in CP932, hidden
+    bigHeader.markCount = 2;
+    ASSERT_TRUE(WriteText(dir.File("big.xk3"), Xk3Bytes(bigHeader, colors, {a, bigRecord})));
     MarkObject marks(Format(1));
     marks.SetFileName(dir.File("big.xk3"));
-    ASSERT_TRUE(marks.LoadXK3());
+    ASSERT_TRUE(marks.LoadXK3()) << marks.GetErrorText();
     EXPECT_EQ(marks.GetComment(), "c");
+    EXPECT_FALSE(marks.GetColorTable().FindColor(2)->IsVisible());
+    EXPECT_EQ(marks.GetColorTable().FindColor(2)->GetName(), "\xE6\xAF\x8D");
     EXPECT_EQ(marks.Item(1)->GetLength(), 50u);
     EXPECT_TRUE(marks.Item(1)->IsLocked());
 }
@@ -421,23 +422,14 @@ TEST(MarkFileXK3, FailedSaveKeepsThePreviousFile) {
     ts::TempDir dir;
     const std::string path = dir.File("kept.xk3");
     ASSERT_TRUE(WriteText(path, EveryFieldBytes()));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(marktest::RunWithSmallFileLimit([&] {
         MarkObject marks(Format(1));
         for (uint32_t i = 0; i < 2000; ++i) {
             marks.AddMark(0, i, "label", 0, false);
         }
         marks.SetFileName(path);
-        const bool saved = marks.SaveXK3();
-        ::_exit(!saved && marks.IsModified() && !marks.GetErrorText().empty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return !marks.SaveXK3() && marks.IsModified() && !marks.GetErrorText().empty();
+    }));
     EXPECT_EQ(ReadText(path), EveryFieldBytes());
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {

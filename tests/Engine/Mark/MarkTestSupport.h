@@ -1,5 +1,11 @@
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +54,23 @@ inline std::string ReadText(const std::string& path) {
 
 inline bool WriteText(const std::string& path, const std::string& text) {
     return testsupport::WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Runs body in a child process whose files may not grow past 4096 bytes, as
+// on a full disk; true when body returned true there.
+inline bool RunWithSmallFileLimit(const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace marktest
