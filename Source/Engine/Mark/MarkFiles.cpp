@@ -125,6 +125,25 @@ bool MarkFileHoldsTimes(MarkFileKind kind) {
            kind == MarkFileKind::TextGrid;
 }
 
+std::string FindCompanionMarkFile(const std::string& soundPath) {
+    std::filesystem::path exact(soundPath);
+    exact.replace_extension(".xk3");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(exact, ec)) {
+        return exact.string();
+    }
+    // File names are case-sensitive here, and the old releases wrote "TAKE.XK3".
+    const std::filesystem::path folder =
+        exact.has_parent_path() ? exact.parent_path() : std::filesystem::path(".");
+    const std::string wanted = Lower(exact.filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (Lower(entry.path().filename().string()) == wanted && entry.is_regular_file(ec)) {
+            return (exact.has_parent_path() ? entry.path() : entry.path().filename()).string();
+        }
+    }
+    return "";
+}
+
 bool LoadMarkFile(const std::string& path, MarkFileKind kind, MarkObject& marks,
                   const MarkFileOptions& options, std::string& error,
                   std::vector<std::string>& warnings) {

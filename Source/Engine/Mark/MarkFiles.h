@@ -32,6 +32,11 @@ struct MarkFileOptions {
     std::optional<TextEncoding> writeEncoding;
 };
 
+// The mark file that belongs to a sound: the same folder and name with the
+// extension ".xk3" in any case (take.WAV finds take.xk3 or take.XK3; the
+// exact ".xk3" first). Empty when there is none.
+std::string FindCompanionMarkFile(const std::string& soundPath);
+
 // Reads a mark file of a kind into the set (which keeps its file name only
 // for .xk3). Files without a rate are read with the set's rate. False with
 // the reason; warnings lists what was changed on the way in.

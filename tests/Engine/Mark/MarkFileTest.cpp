@@ -635,3 +635,14 @@ TEST(MarkFiles, KindsFollowTheExtensionInAnyCase) {
     EXPECT_EQ(MarkFileKindOf("take.wav"), MarkFileKind::Unknown);
     EXPECT_EQ(MarkFileKindOf("xk3"), MarkFileKind::Unknown);
 }
+
+TEST(MarkFiles, CompanionMarkFileIsFoundInAnyCase) {
+    ts::TempDir dir;
+    ASSERT_TRUE(WriteText(dir.File("take.WAV"), "x"));
+    EXPECT_EQ(FindCompanionMarkFile(dir.File("take.WAV")), "");
+    ASSERT_TRUE(WriteText(dir.File("take.XK3"), "x"));
+    EXPECT_EQ(FindCompanionMarkFile(dir.File("take.WAV")), dir.File("take.XK3"));
+    ASSERT_TRUE(WriteText(dir.File("take.xk3"), "x"));
+    EXPECT_EQ(FindCompanionMarkFile(dir.File("take.WAV")), dir.File("take.xk3"));
+    EXPECT_EQ(FindCompanionMarkFile(dir.File("other.wav")), "");
+}
