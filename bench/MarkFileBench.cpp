@@ -82,8 +82,27 @@ void BM_AddInOneBracket(benchmark::State& state) {
     }
 }
 
+// Dragging one mark in a set of 100 000: one move and one bracket per
+// pointer move, back and forth across a few neighbours (arg 0), or jumping
+// anywhere in the set (arg 1: the whole set is renumbered on the way).
+void BM_MoveOneMark(benchmark::State& state) {
+    MarkObject marks(Format());
+    Fill(marks, false);
+    MarkItem* m = marks.Item(marks.Count() / 2);
+    const uint32_t home = m->GetPosition();
+    uint32_t step = 0;
+    for (auto _ : state) {
+        const uint32_t to =
+            state.range(0) == 0 ? home + 7 + (step % 16) * 53 : (step * 997 % kMarks) * 160 + 7;
+        m->SetPosition(to);
+        ++step;
+        benchmark::DoNotOptimize(m->GetIndex());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_MoveOneMark)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveXK3)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadXK3)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddInOneBracket)->Unit(benchmark::kMillisecond);

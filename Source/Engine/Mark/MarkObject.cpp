@@ -108,6 +108,7 @@ bool MarkItem::SetPosition(uint32_t value) {
             return false;
         }
         owner->Raise(&MarkUpdateFlags::Position);
+        owner->NoteMoved(this);
     }
     position = value;
     return true;
@@ -167,16 +168,23 @@ bool MarkObject::IsOccupied(uint32_t position, int32_t channel) const {
 }
 
 void MarkObject::OnFirstBeginUpdate() {
+    movedMark = nullptr;
+    movedCount = 0;
+    reorderAll = false;
     pending = MarkUpdateFlags();
 }
 
 void MarkObject::OnLastEndUpdate() {
     if (pending.Position || pending.Channel) {
-        std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {
-            return a->position != b->position ? a->position < b->position : a->channel < b->channel;
-        });
-        Renumber();
+        const bool oneMove = !reorderAll && !pending.Channel && movedCount == 1;
+        if (!oneMove || !MoveOne(movedMark)) {
+            Reorder();
+            Renumber();
+        }
     }
+    movedMark = nullptr;
+    movedCount = 0;
+    reorderAll = false;
     if (pending.AnyContent()) {
         SetModified(true);
     }
@@ -185,6 +193,92 @@ void MarkObject::OnLastEndUpdate() {
     MarkUpdateFlags fired = pending;
     pending = MarkUpdateFlags();
     observers.Fire(fired);
+}
+
+namespace {
+
+bool Before(const std::unique_ptr<MarkItem>& a, const std::unique_ptr<MarkItem>& b) {
+    return a->GetPosition() != b->GetPosition() ? a->GetPosition() < b->GetPosition()
+                                                : a->GetChannel() < b->GetChannel();
+}
+
+// Puts marks[from] where it belongs in an otherwise sorted sequence.
+void MoveInto(std::vector<std::unique_ptr<MarkItem>>& marks, size_t from) {
+    std::unique_ptr<MarkItem> moved = std::move(marks[from]);
+    marks.erase(marks.begin() + static_cast<ptrdiff_t>(from));
+    const auto at = std::upper_bound(marks.begin(), marks.end(), moved, Before);
+    marks.insert(at, std::move(moved));
+}
+
+}  // namespace
+
+// Sorts by position, then channel. A drag moves one mark per bracket, so the
+// case of a single mark out of place is moved into place in linear time.
+void MarkObject::Reorder() {
+    size_t descents = 0;
+    size_t at = 0;
+    for (size_t i = 0; i + 1 < marks.size() && descents < 2; ++i) {
+        if (Before(marks[i + 1], marks[i])) {
+            ++descents;
+            at = i;
+        }
+    }
+    if (descents == 0) {
+        return;
+    }
+    if (descents == 1) {
+        // Either marks[at] moved forward or marks[at + 1] moved back: take
+        // out the one whose removal leaves the rest in order.
+        const bool withoutFirst = at == 0 || !Before(marks[at + 1], marks[at - 1]);
+        const bool withoutSecond = at + 2 >= marks.size() || !Before(marks[at + 2], marks[at]);
+        if (withoutFirst || withoutSecond) {
+            MoveInto(marks, withoutFirst ? at : at + 1);
+            return;
+        }
+    }
+    std::stable_sort(marks.begin(), marks.end(), Before);
+}
+
+void MarkObject::NoteMoved(MarkItem* item) {
+    if (movedCount == 0 || movedMark != item) {
+        ++movedCount;
+    }
+    movedMark = item;
+}
+
+int32_t MarkObject::CounterGroupOf(const MarkItem& item) const {
+    return format.GetChannels() == 2 ? item.channel : 0;
+}
+
+// The drag: one mark moved in an otherwise ordered sequence goes to its new
+// place, and only the marks it passed are renumbered (they shift by one,
+// and within its channel group their running numbers by one).
+bool MarkObject::MoveOne(MarkItem* item) {
+    const int32_t from = item->index;
+    if (from < 0 || from >= Count() || marks[from].get() != item) {
+        return false;
+    }
+    std::unique_ptr<MarkItem> held = std::move(marks[from]);
+    marks.erase(marks.begin() + from);
+    const auto at = std::upper_bound(marks.begin(), marks.end(), held, Before);
+    const int32_t to = static_cast<int32_t>(at - marks.begin());
+    marks.insert(at, std::move(held));
+    const int32_t group = CounterGroupOf(*item);
+    int32_t passed = 0;
+    const int32_t step = from < to ? -1 : 1;
+    const int32_t lo = from < to ? from : to + 1;
+    const int32_t hi = from < to ? to - 1 : from;
+    for (int32_t i = lo; i <= hi; ++i) {
+        MarkItem& other = *marks[i];
+        other.index = i;
+        if (CounterGroupOf(other) == group) {
+            other.channelIndex += step;
+            ++passed;
+        }
+    }
+    item->index = to;
+    item->channelIndex -= step * passed;
+    return true;
 }
 
 void MarkObject::Renumber() {
@@ -212,7 +306,7 @@ MarkItem* MarkObject::AddMark(int32_t channel, uint32_t position, const std::str
     mark->label = label;
     mark->colorIndex = colorIndex;
     mark->locked = locked;
-    pending = MarkUpdateFlags::All();
+    RaiseAll();
     EndUpdate();
     return mark;
 }
@@ -232,7 +326,7 @@ bool MarkObject::DeleteMark(int32_t index) {
     Deselect(mark);
     occupied.erase(KeyOf(mark->position, mark->channel));
     marks.erase(marks.begin() + index);
-    pending = MarkUpdateFlags::All();
+    RaiseAll();
     return true;
 }
 
@@ -249,11 +343,12 @@ void MarkObject::DeleteMarks(const std::vector<MarkItem*>& doomed) {
         return true;
     });
     if (marks.size() != before) {
-        pending = MarkUpdateFlags::All();
+        RaiseAll();
     }
 }
 
 void MarkObject::ClearMarks() {
+    reorderAll = true;
     selection.clear();
     marks.clear();
     occupied.clear();
@@ -435,6 +530,7 @@ bool MarkObject::Rescale(uint32_t oldRate, uint32_t newRate) {
     }
     Raise(&MarkUpdateFlags::Position);
     Raise(&MarkUpdateFlags::Length);
+    reorderAll = true;
     return true;
 }
 

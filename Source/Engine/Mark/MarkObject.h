@@ -123,7 +123,10 @@ public:
     // flags (for the file readers, inside their own bracket).
     void ClearMarks();
     // Raises every flag in the open bracket: the set as a whole changed.
-    void RaiseAll() { pending = MarkUpdateFlags::All(); }
+    void RaiseAll() {
+        pending = MarkUpdateFlags::All();
+        reorderAll = true;
+    }
     int32_t Count() const { return static_cast<int32_t>(marks.size()); }
     MarkItem* Item(int32_t index) const;
     // True when a mark sits at (position, channel).
@@ -176,6 +179,10 @@ private:
     // Moves the occupancy entry of a mark; false when the target is taken.
     bool Occupy(uint64_t from, uint64_t to);
     void Raise(bool MarkUpdateFlags::*flag) { pending.*flag = true; }
+    void NoteMoved(MarkItem* item);
+    int32_t CounterGroupOf(const MarkItem& item) const;
+    bool MoveOne(MarkItem* item);
+    void Reorder();
     void Renumber();
     void Deselect(MarkItem* item);
     int32_t ProbeNearest(uint32_t position) const;
@@ -186,6 +193,11 @@ private:
     std::unordered_set<uint64_t> occupied;
     std::vector<MarkItem*> selection;
     MarkUpdateFlags pending;
+    // What the bracket changed in the order: a single mark moved (the drag)
+    // is put in place alone; anything else sorts the whole sequence.
+    MarkItem* movedMark = nullptr;
+    int32_t movedCount = 0;
+    bool reorderAll = false;
     bool clearingSelection = false;
     std::string comment;
     CallbackContainer<MarkUpdateFlags> observers;

@@ -360,3 +360,37 @@ TEST(LabelList, RanksByUseThenBytes) {
     EXPECT_EQ(list.GetUses(0), 2);
     EXPECT_EQ(*list.Get(0), "a");
 }
+
+// Moves of one mark (the drag) and of several, against a full sort.
+TEST(MarkObject, OrderHoldsAfterAnyMoves) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 600; ++round) {
+        MarkObject marks(Format(round % 2 == 0 ? 2 : 1));
+        for (int i = 0; i < 20; ++i) {
+            marks.AddMark(static_cast<int32_t>(random() % 3), random() % 100, "", 0, false);
+        }
+        const int moves = round % 3 == 0 ? 3 : 1;
+        marks.BeginUpdate();
+        for (int k = 0; k < moves; ++k) {
+            MarkItem* m = marks.Item(static_cast<int32_t>(random() % marks.Count()));
+            m->SetPosition(random() % 100);  // may be refused as a duplicate
+        }
+        marks.EndUpdate();
+        for (int32_t i = 0; i + 1 < marks.Count(); ++i) {
+            const MarkItem& a = *marks.Item(i);
+            const MarkItem& b = *marks.Item(i + 1);
+            ASSERT_TRUE(a.GetPosition() < b.GetPosition() ||
+                        (a.GetPosition() == b.GetPosition() && a.GetChannel() < b.GetChannel()))
+                << round << " at " << i;
+            ASSERT_EQ(a.GetIndex(), i);
+        }
+        // Running numbers per channel group, counted afresh.
+        int32_t counters[3] = {0, 0, 0};
+        const bool stereo = marks.GetFormat().GetChannels() == 2;
+        for (int32_t i = 0; i < marks.Count(); ++i) {
+            const MarkItem& m = *marks.Item(i);
+            int32_t& counter = counters[stereo ? m.GetChannel() : 0];
+            ASSERT_EQ(m.GetChannelIndex(), counter++) << round << " at " << i;
+        }
+    }
+}
