@@ -303,3 +303,25 @@ TEST(SplitWave, SpaceTextsPickTheUnitTheWizardShows) {
     EXPECT_FALSE(SplitNameFits("/home/u", std::string(256, 'a')));
     EXPECT_FALSE(SplitNameFits(std::string(4000, 'd'), std::string(200, 'a')));
 }
+
+// Esc through the progress callback stops the run; the files written so far
+// are in place, and nothing of the stopped one is left.
+TEST(SplitWave, StoppingKeepsTheFilesWritten) {
+    REQUIRE_TOOL("sox");
+    SplitFixture f(1, 1000);
+    f.Mark(100);
+    f.Mark(400);
+    f.Mark(700);
+    std::vector<int32_t> asked;
+    f.split.SetProgressCallback([&](int32_t number, const std::string& name) {
+        asked.push_back(number);
+        EXPECT_EQ(name, f.split.FileName(number));
+        return number < 3;
+    });
+    int32_t files = 0;
+    uint64_t bytes = 0;
+    EXPECT_FALSE(f.split.Run(f.wave, *f.marks, false, files, bytes));
+    EXPECT_NE(f.split.GetErrorText().find("stopped after 2"), std::string::npos);
+    EXPECT_EQ(asked, (std::vector<int32_t>{1, 2, 3}));
+    f.ExpectFiles({{100, 400}, {400, 700}}, "stopped");
+}
