@@ -81,9 +81,10 @@ int PrintDryRun(CSplitWave& split, int32_t files, uint64_t bytes, const std::str
     }
     std::error_code ec;
     const std::filesystem::space_info space = std::filesystem::space(folder, ec);
-    std::printf("%d file(s), %s bytes needed, %s bytes free\n", files,
-                std::to_string(bytes).c_str(),
-                ec ? "unknown" : std::to_string(space.available).c_str());
+    const std::string line =
+        std::to_string(files) + " file(s), " + std::to_string(bytes) + " bytes needed, " +
+        (ec ? std::string("unknown") : std::to_string(space.available)) + " bytes free\n";
+    std::fputs(line.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : ReportFailure("cut", "cannot write the output");
 }
 
