@@ -16,6 +16,23 @@ std::string FolderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// The file a save of `path` replaces: a symbolic link, also a dangling one
+// or a chain of them, is followed to the file it names, in its real folder.
+std::string ResolveTarget(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as the kernel allows in one lookup
+    std::filesystem::path file = path;
+    std::error_code ec;
+    for (int i = 0; i < kMostLinks && std::filesystem::is_symlink(file, ec); ++i) {
+        const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+        if (ec) {
+            break;
+        }
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    return ec ? file.string() : real.string();
+}
+
 mode_t NewFilePermissions() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -41,11 +58,7 @@ bool SafeSave::Fail(const std::string& what) {
 
 bool SafeSave::Begin() {
     // Saving through a symbolic link replaces the file it points to.
-    std::error_code ec;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(targetPath, ec);
-    if (!ec) {
-        targetPath = real.string();
-    }
+    targetPath = ResolveTarget(targetPath);
     const std::string name = std::filesystem::path(targetPath).filename().string();
     std::string pattern = FolderOf(targetPath) + "/." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
