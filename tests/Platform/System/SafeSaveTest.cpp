@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Support/SaveKillSupport.h"
 #include "Support/TestSupport.h"
 
 namespace ts = testsupport;
 namespace fs = std::filesystem;
+using ts::FolderNames;
 
 namespace {
 
@@ -42,15 +44,6 @@ bool SaveText(const std::string& target, const std::string& text, std::string* e
         *error = save.GetErrorText();
     }
     return saved;
-}
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 mode_t PermissionsOf(const std::string& path) {
