@@ -15,6 +15,8 @@ packages=(
   # test oracles and harness
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
   python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc praat
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
