@@ -190,8 +190,10 @@ bool SafeSave::OpenUnnamedFile() {
         }
         return Fail("cannot create a temporary file beside " + targetPath);
     }
-    // Writers open the file by name, which needs /proc.
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    // Writers open the file by name, which needs /proc. The path names
+    // this process rather than "self", so a program we start to write the
+    // file (sharing our user) opens the same file.
+    const std::string path = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
     struct stat byDescriptor {};
     struct stat byPath {};
     if (::fstat(fd, &byDescriptor) != 0 || ::stat(path.c_str(), &byPath) != 0 ||

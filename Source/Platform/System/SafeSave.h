@@ -31,7 +31,7 @@ public:
     // empty file the contents go to; false with errno set and the reason
     // kept.
     bool Begin();
-    // A path that opens the file being written ("/proc/self/fd/N" for an
+    // A path that opens the file being written ("/proc/PID/fd/N" for an
     // unnamed file), valid until Commit or the end of the object.
     const std::string& TemporaryPath() const { return temporaryPath; }
     // Appends bytes to the file, all of them or a failure with the reason.

@@ -110,13 +110,15 @@ TEST(SafeSaveKillTest, TheUnnamedFileIsUsedWhereTheFilesystemHasIt) {
     SafeSave save(dir.File("out.wav"));
     ASSERT_TRUE(save.Begin()) << save.GetErrorText();
     // While the contents are written, the folder holds no new name.
-    EXPECT_EQ(save.TemporaryPath().rfind("/proc/self/fd/", 0), 0u) << save.TemporaryPath();
+    EXPECT_EQ(save.TemporaryPath().rfind("/proc/", 0), 0u) << save.TemporaryPath();
     EXPECT_EQ(ts::FolderNames(dir.Path()), std::vector<std::string>{});
     EXPECT_EQ(save.ForMessage("cannot write " + save.TemporaryPath() + ": full"),
               "cannot write " + dir.File("out.wav") + ": full");
-    ASSERT_TRUE(save.Write("abc", 3));
+    // A program of ours writes it by that path too.
+    ASSERT_EQ(ts::Run("printf abc > " + ts::Quote(save.TemporaryPath())).status, 0);
     ASSERT_TRUE(save.Commit()) << save.GetErrorText();
     EXPECT_EQ(ts::FolderNames(dir.Path()), std::vector<std::string>{"out.wav"});
+    EXPECT_EQ(ts::ReadFileBytes(dir.File("out.wav")), (std::vector<uint8_t>{'a', 'b', 'c'}));
     EXPECT_FALSE(save.Commit());  // once only
 
     SafeSave::ForceNamedTemporaryFiles(true);
