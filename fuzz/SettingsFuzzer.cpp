@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -16,13 +18,24 @@
 
 namespace {
 
-const std::string& WorkFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tessivox-fuzz-settings-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
+// A folder of its own for the file, removed when the run ends; null when
+// none can be made.
+char workFolder[] = "/tmp/tessivox-fuzz-settings-XXXXXX";
+
+void RemoveWorkFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(workFolder, ec);
+}
+
+const char* WorkFolder() {
+    static const bool made = [] {
+        if (::mkdtemp(workFolder) == nullptr) {
+            return false;
+        }
+        std::atexit(RemoveWorkFolder);
+        return true;
     }();
-    return folder;
+    return made ? workFolder : nullptr;
 }
 
 // The key paths of the "[...]" lines, as the store names keys.
@@ -77,7 +90,10 @@ std::map<std::string, std::vector<std::string>> ReadAll(RegistryStore& store,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = WorkFolder() + "/Tessivox 8.conf";
+    if (WorkFolder() == nullptr) {
+        return 0;
+    }
+    const std::string path = std::string(WorkFolder()) + "/Tessivox 8.conf";
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     const std::vector<std::string> keys = KeyPaths(text);
