@@ -103,18 +103,6 @@ bool LabelTextWriter::Save(const std::string& path, std::string& error) {
     return SaveMarkFileBytes(path, bytes, error);
 }
 
-bool ParseDecimal(std::string_view field, double& value) {
-    if (!field.empty() && field.front() == '+') {
-        field.remove_prefix(1);
-    }
-    if (field.empty()) {
-        return false;
-    }
-    const auto result = std::from_chars(field.data(), field.data() + field.size(), value);
-    return result.ec == std::errc() && result.ptr == field.data() + field.size() &&
-           std::isfinite(value);
-}
-
 bool ParseUnsigned32(std::string_view field, uint32_t& value) {
     if (field.empty()) {
         return false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/Analysis/TextNumber.h"
 #include "Platform/System/TextCodec.h"
 
 // The text side of the label exchange files: whole lines in UTF-8, read
@@ -51,9 +52,9 @@ private:
     std::string text_;
 };
 
-// Numbers in label files, the same under any locale. A field is a number
-// only when the whole of it is one.
-bool ParseDecimal(std::string_view field, double& value);
+// Numbers in label files, the same under any locale (ParseDecimal comes
+// from the analyses' text numbers). A field is a number only when the whole
+// of it is one.
 bool ParseUnsigned32(std::string_view field, uint32_t& value);
 // "%.<digits>f" without the locale.
 std::string FixedText(double value, int digits);
