@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <string>
@@ -43,8 +45,9 @@ TfrmLabelSelectDlg::TfrmLabelSelectDlg(TMarkViewControl& control_, MessageServic
     accepted = QString::fromStdString(control.SelectionSummary().label);
     cbxLabels->setEditText(accepted);
     connect(cbxLabels, &QComboBox::editTextChanged, this, &TfrmLabelSelectDlg::OnTextChanged);
-    // Enter in the box is OK.
-    connect(cbxLabels->lineEdit(), &QLineEdit::returnPressed, this, &TfrmLabelSelectDlg::accept);
+    // Enter in the box is OK, before the box itself takes the key (it would
+    // put a candidate's text back).
+    cbxLabels->lineEdit()->installEventFilter(this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -53,6 +56,17 @@ TfrmLabelSelectDlg::TfrmLabelSelectDlg(TMarkViewControl& control_, MessageServic
     layout->addWidget(cbxLabels);
     layout->addWidget(buttons);
     cbxLabels->setFocus();
+}
+
+bool TfrmLabelSelectDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cbxLabels->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmLabelSelectDlg::OnTextChanged(const QString& text) {

@@ -27,6 +27,9 @@ public:
     void Apply();
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnTextChanged(const QString& text);
 

@@ -160,7 +160,8 @@ std::optional<uint32_t> TfrmMarkProperty::TypedPosition(int unit) const {
         return std::nullopt;
     }
     const double shownSeconds = SecondsText(shownPosition, rate).toDouble();
-    if (std::fabs(seconds - shownSeconds) < kSameSeconds) {
+    // (A hair less than a millisecond: 1.001 against 1.000 is a move.)
+    if (std::fabs(seconds - shownSeconds) < kSameSeconds - 1e-9) {
         return shownPosition;
     }
     // A millisecond time typed by hand sits a hair below its frame in
