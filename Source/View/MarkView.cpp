@@ -6,6 +6,9 @@
 #include <QPalette>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <map>
 
 #include "Engine/Mark/MarkControl.h"
 #include "View/ViewColor.h"
@@ -60,6 +63,39 @@ void ItemSpan(const QRect& rect, const MarkItem& mark, bool split, int& top, int
         bottom = middle;
     } else if (mark.GetChannel() == 2) {
         top = middle;
+    }
+}
+
+// Labels are opaque boxes drawn in layout order, and the labels of one row
+// share their top and height: walking each row backwards, a label whose
+// columns later labels already cover would be painted over entirely. With
+// thousands of marks in view most labels are.
+void HideCoveredLabels(std::vector<MarkDrawItem>& items) {
+    std::map<int, std::map<int, int>> coveredByRow;  // row top -> [left, right) runs
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->text.isEmpty() || it->label.width() <= 0) {
+            continue;
+        }
+        std::map<int, int>& covered = coveredByRow[it->label.top()];
+        int left = it->label.left();
+        int right = it->label.left() + it->label.width();
+        auto next = covered.upper_bound(left);
+        if (next != covered.begin()) {
+            auto before = std::prev(next);
+            if (before->second >= right) {
+                it->labelHidden = true;
+                continue;
+            }
+            if (before->second >= left) {
+                left = before->first;
+                next = covered.erase(before);
+            }
+        }
+        while (next != covered.end() && next->first <= right) {
+            right = std::max(right, next->second);
+            next = covered.erase(next);
+        }
+        covered.emplace(left, right);
     }
 }
 
@@ -184,6 +220,17 @@ std::vector<MarkDrawItem> LayoutMarks(const MarkObject& marks, const QRect& rect
         item.label = QRect(labelLeft, labelTop, width, labelHeight);
         items.push_back(std::move(item));
     }
+    HideCoveredLabels(items);
+    for (MarkDrawItem& item : items) {
+        if (!item.text.isEmpty() && !item.labelHidden) {
+            const bool fits = measured.Width(metrics.labelFont, item.text) <= item.label.width();
+            item.shown.setText(
+                fits ? item.text
+                     : labelMetrics.elidedText(item.text, Qt::ElideRight, item.label.width()));
+            item.shown.setTextFormat(Qt::PlainText);
+            item.shown.prepare(QTransform(), metrics.labelFont);
+        }
+    }
     return items;
 }
 
@@ -203,40 +250,176 @@ QColor MarkColourOf(const ColorTable& colors, int32_t colorIndex, bool selected)
 
 namespace {
 
-void DrawBandAndLines(QPainter& painter, const QRect& rect, const MarkDrawItem& item,
-                      const MarkItem& mark, const QColor& pen, bool split,
-                      const MarkStripMetrics& metrics) {
-    int top = 0;
-    int bottom = 0;
-    ItemSpan(rect, mark, split, top, bottom);
-    if (item.xEnd >= 0 && item.xEnd > item.x + kMinBandWidth) {
-        if (!metrics.printMode) {
-            QColor band = pen;
-            band.setAlpha(kBandAlpha);
-            const QRect area = QRect(item.x, top, item.xEnd - item.x, bottom - top) & rect;
-            painter.fillRect(area, band);
+// The lines of one colour, drawn in one call: thousands of marks in view
+// would otherwise change the pen thousands of times.
+class LineBatches {
+public:
+    void Add(const QColor& colour, int x1, int y1, int x2, int y2) {
+        for (auto& [c, lines] : batches) {
+            if (c == colour) {
+                lines.emplace_back(x1, y1, x2, y2);
+                return;
+            }
         }
-        painter.drawLine(item.xEnd, top, item.xEnd, bottom - 1);
+        batches.push_back({colour, {QLine(x1, y1, x2, y2)}});
     }
-    painter.drawLine(item.x, top, item.x, bottom - 1);
+    // Vertical and horizontal lines are filled as rectangles one line
+    // wide, which the raster engine fills far faster than it strokes.
+    void Draw(QPainter& painter, int width) const {
+        const int before = (width - 1) / 2;
+        for (const auto& [colour, lines] : batches) {
+            for (const QLine& line : lines) {
+                if (line.x1() == line.x2()) {
+                    const int top = std::min(line.y1(), line.y2());
+                    painter.fillRect(line.x1() - before, top, width,
+                                     std::abs(line.y2() - line.y1()) + 1, colour);
+                } else {
+                    const int left = std::min(line.x1(), line.x2());
+                    painter.fillRect(left, line.y1() - before, std::abs(line.x2() - line.x1()) + 1,
+                                     width, colour);
+                }
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<QColor, std::vector<QLine>>> batches;
+};
+
+struct ItemColours {
+    const MarkItem* mark;
+    QColor pen;
+};
+
+// Each item's mark and pen colour, in layout order.
+std::vector<ItemColours> ColoursOf(const std::vector<MarkDrawItem>& items,
+                                   const MarkObject& marks) {
+    std::vector<ItemColours> out;
+    out.reserve(items.size());
+    const ColorTable& colors = marks.GetColorTable();
+    for (const MarkDrawItem& item : items) {
+        const MarkItem* mark = marks.Item(item.index);
+        out.push_back({mark, mark == nullptr ? QColor()
+                                             : MarkColourOf(colors, mark->GetColorIndex(),
+                                                            mark->IsSelected())});
+    }
+    return out;
 }
 
-void DrawLabel(QPainter& painter, const MarkDrawItem& item, const MarkItem& mark, const QColor& pen,
-               const MarkStripMetrics& metrics) {
-    if (item.text.isEmpty()) {
+// Bands under everything, then the lines: a period narrower than a few
+// pixels shows its lines only, and print mode shows no bands.
+void DrawBandsAndLines(QPainter& painter, const QRect& rect, const std::vector<MarkDrawItem>& items,
+                       const std::vector<ItemColours>& colours, bool split, int32_t channel,
+                       const MarkStripMetrics& metrics) {
+    // Lines are opaque and drawn in layout order: of the lines in one
+    // column only the last over each half of the rectangle shows, so the
+    // walk goes backwards and skips what later lines cover.
+    struct Line {
+        int x;
+        int top;
+        int bottom;
+        const QColor* pen;
+    };
+    std::vector<Line> ordered;
+    ordered.reserve(items.size() * 2);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MarkDrawItem& item = items[i];
+        const MarkItem* mark = colours[i].mark;
+        if (mark == nullptr ||
+            (channel != 0 && mark->GetChannel() != 0 && mark->GetChannel() != channel)) {
+            continue;
+        }
+        int top = 0;
+        int bottom = 0;
+        ItemSpan(rect, *mark, split, top, bottom);
+        const QColor& pen = colours[i].pen;
+        if (item.xEnd >= 0 && item.xEnd > item.x + kMinBandWidth) {
+            if (!metrics.printMode) {
+                QColor band = pen;
+                band.setAlpha(kBandAlpha);
+                painter.fillRect(QRect(item.x, top, item.xEnd - item.x, bottom - top) & rect, band);
+            }
+            ordered.push_back({item.xEnd, top, bottom, &pen});
+        }
+        ordered.push_back({item.x, top, bottom, &pen});
+    }
+    if (metrics.lineWidth != 1) {
+        // Wide lines of neighbouring columns overlap: keep the order.
+        for (const Line& line : ordered) {
+            painter.setPen(QPen(*line.pen, metrics.lineWidth));
+            painter.drawLine(line.x, line.top, line.x, line.bottom - 1);
+        }
         return;
     }
-    const bool highlighted = mark.IsSelected() && !metrics.printMode;
-    painter.fillRect(item.label, highlighted ? metrics.highlightColour : metrics.windowColour);
-    painter.setPen(highlighted ? metrics.highlightedTextColour : pen);
-    const QFontMetrics fm(metrics.labelFont);
-    const QString shown = fm.horizontalAdvance(item.text) > item.label.width()
-                              ? fm.elidedText(item.text, Qt::ElideRight, item.label.width())
-                              : item.text;
-    painter.drawText(item.label, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
-    painter.setPen(QPen(pen, metrics.lineWidth));
-    const int y = item.label.top() + item.label.height();
-    painter.drawLine(item.underlineFrom, y, item.underlineTo, y);
+    const int middle = rect.top() + rect.height() / 2;
+    std::vector<uint8_t> covered(static_cast<size_t>(rect.width()), 0);
+    LineBatches lines;
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        const int64_t column = int64_t{it->x} - rect.left();
+        if (column < 0 || column >= rect.width()) {
+            continue;  // outside the rectangle: clipped anyway
+        }
+        uint8_t& seen = covered[static_cast<size_t>(column)];
+        // What is left of the line once later lines are taken away; the
+        // lines kept never overlap, so they may be drawn in any order.
+        int top = it->top;
+        int bottom = it->bottom;
+        if (top < middle && (seen & 1) != 0)
+            top = std::max(top, middle);
+        if (bottom > middle && (seen & 2) != 0)
+            bottom = std::min(bottom, middle);
+        if (top >= bottom) {
+            continue;
+        }
+        seen |= (it->top < middle ? 1 : 0) | (it->bottom > middle ? 2 : 0);
+        lines.Add(*it->pen, it->x, top, it->x, bottom - 1);
+    }
+    lines.Draw(painter, metrics.lineWidth);
+}
+
+void DrawGlyphs(QPainter& painter, const std::vector<MarkDrawItem>& items,
+                const std::vector<ItemColours>& colours, const MarkGlyphSet& glyphs) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MarkItem* mark = colours[i].mark;
+        if (mark == nullptr) {
+            continue;
+        }
+        const QImage& glyph = glyphs.Glyph(mark->GetColorIndex(), MarkGlyphEntryOf(*mark));
+        if (glyph.isNull()) {
+            continue;
+        }
+        if (items[i].x >= 0) {
+            painter.drawImage(items[i].startGlyph.topLeft(), glyph);
+        }
+        if (items[i].xEnd >= 0) {
+            painter.drawImage(items[i].endGlyph.topLeft(), glyph);
+        }
+    }
+}
+
+// Labels on the window colour in the pen colour, selected ones (outside
+// print mode) highlighted; each underlined.
+void DrawLabels(QPainter& painter, const std::vector<MarkDrawItem>& items,
+                const std::vector<ItemColours>& colours, const MarkStripMetrics& metrics) {
+    LineBatches underlines;
+    painter.setFont(metrics.labelFont);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MarkDrawItem& item = items[i];
+        const MarkItem* mark = colours[i].mark;
+        if (mark == nullptr || item.text.isEmpty()) {
+            continue;
+        }
+        const int y = item.label.top() + item.label.height();
+        underlines.Add(colours[i].pen, item.underlineFrom, y, item.underlineTo, y);
+        if (item.labelHidden) {
+            continue;
+        }
+        const bool highlighted = mark->IsSelected() && !metrics.printMode;
+        painter.fillRect(item.label, highlighted ? metrics.highlightColour : metrics.windowColour);
+        painter.setPen(highlighted ? metrics.highlightedTextColour : colours[i].pen);
+        painter.drawStaticText(item.label.topLeft(), item.shown);
+    }
+    underlines.Draw(painter, metrics.lineWidth);
 }
 
 }  // namespace
@@ -249,29 +432,11 @@ void DrawMarkItems(QPainter& painter, const QRect& rect, const std::vector<MarkD
     }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setFont(metrics.labelFont);
-    const ColorTable& colors = marks.GetColorTable();
-    for (const MarkDrawItem& item : items) {
-        const MarkItem* mark = marks.Item(item.index);
-        if (mark == nullptr) {
-            continue;
-        }
-        const QColor pen = MarkColourOf(colors, mark->GetColorIndex(), mark->IsSelected());
-        painter.setPen(QPen(pen, metrics.lineWidth));
-        DrawBandAndLines(painter, rect, item, *mark, pen, state.splitChannels, metrics);
-        if (state.baseline < 0) {
-            continue;
-        }
-        const QImage& glyph = glyphs.Glyph(mark->GetColorIndex(), MarkGlyphEntryOf(*mark));
-        if (!glyph.isNull()) {
-            if (item.x >= 0) {
-                painter.drawImage(item.startGlyph.topLeft(), glyph);
-            }
-            if (item.xEnd >= 0) {
-                painter.drawImage(item.endGlyph.topLeft(), glyph);
-            }
-        }
-        DrawLabel(painter, item, *mark, pen, metrics);
+    const std::vector<ItemColours> colours = ColoursOf(items, marks);
+    DrawBandsAndLines(painter, rect, items, colours, state.splitChannels, 0, metrics);
+    if (state.baseline >= 0) {
+        DrawGlyphs(painter, items, colours, glyphs);
+        DrawLabels(painter, items, colours, metrics);
     }
     painter.restore();
 }
@@ -283,19 +448,7 @@ void DrawMarkLineItems(QPainter& painter, const QRect& rect, const std::vector<M
     }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    const ColorTable& colors = marks.GetColorTable();
-    for (const MarkDrawItem& item : items) {
-        const MarkItem* mark = marks.Item(item.index);
-        if (mark == nullptr) {
-            continue;
-        }
-        if (channel != 0 && mark->GetChannel() != 0 && mark->GetChannel() != channel) {
-            continue;
-        }
-        const QColor pen = MarkColourOf(colors, mark->GetColorIndex(), mark->IsSelected());
-        painter.setPen(QPen(pen, metrics.lineWidth));
-        DrawBandAndLines(painter, rect, item, *mark, pen, false, metrics);
-    }
+    DrawBandsAndLines(painter, rect, items, ColoursOf(items, marks), false, channel, metrics);
     painter.restore();
 }
 

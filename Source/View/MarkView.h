@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <Qt>
 #include <cstdint>
@@ -69,6 +70,12 @@ struct MarkDrawItem {
     int underlineFrom = 0;
     int underlineTo = 0;
     QString text;  // the label without line breaks and tabs
+    // The text as drawn: cut with an ellipsis to the label box, laid out
+    // once with the label font.
+    QStaticText shown;
+    // Covered wholly by later labels of its row: drawing it would change
+    // no pixel, so it is neither prepared nor drawn.
+    bool labelHidden = false;
 };
 
 // The label widths already measured, by font and text: laying out 5000

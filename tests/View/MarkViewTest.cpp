@@ -486,3 +486,25 @@ TEST_F(MarkViewFixture, TheDragLineIsExclusiveOrOnImages) {
     EXPECT_EQ(image.pixel(40, 5), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(41, 20), qRgb(255, 255, 255));
 }
+
+TEST_F(MarkViewFixture, LaterLinesInAColumnCoverEarlierOnes) {
+    Make(2);
+    // Sorted by position, then channel: all channels, then the first, then
+    // the second, all at column 100; the first channel's line is the upper
+    // half, the second's the lower.
+    Add(0, 1000, "", 0, 1);
+    Add(1, 1000, "", 0, 2);
+    Add(2, 3000, "", 0, 3);
+    Add(0, 3000, "", 0, 4);
+    MarkStripState state = State(0, 10000, -1);
+    state.splitChannels = true;
+    const QImage image = Render(state);
+    const ColorTable& colors = Marks().GetColorTable();
+    const auto dark = [&](int32_t group) { return MarkColourOf(colors, group, false).rgb(); };
+    EXPECT_EQ(image.pixel(100, 10), dark(2));   // the later upper line
+    EXPECT_EQ(image.pixel(100, 110), dark(1));  // the all-channel line below
+    // Channel 2 sorts after channel 0: its lower line covers the full
+    // line below the middle only.
+    EXPECT_EQ(image.pixel(300, 10), dark(4));
+    EXPECT_EQ(image.pixel(300, 110), dark(3));
+}
