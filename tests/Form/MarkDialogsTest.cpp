@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Engine/Mark/MarkControl.h"
+#include "Engine/Mark/MarkTestSupport.h"
 #include "Engine/Mark/MarkTexts.h"
 #include "Form/DlgLabelInput.h"
 #include "Form/DlgMarkProperty.h"
@@ -23,12 +24,7 @@
 
 namespace {
 
-class QuietPrompter : public MarkPrompter {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::Yes; }
-    void ShowInternalError(const std::string&, const std::string&, unsigned, int) override {}
-};
+using marktest::QuietPrompter;
 
 class MarkDialogFixture : public ::testing::Test {
 protected:

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QPixmap>
 #include <QTableView>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/Mark/MarkObject.h"
+#include "Engine/Mark/MarkTestSupport.h"
 #include "View/MarkListModel.h"
 #include "View/MarkView.h"
 #include "View/ViewColor.h"
@@ -14,9 +17,7 @@
 
 namespace {
 
-SoundFormat Format(uint16_t channels, uint32_t rate = 16000) {
-    return SoundFormat(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, channels, rate, 16);
-}
+using marktest::Format;
 
 class MarkListFixture : public ::testing::Test {
 protected:
@@ -89,9 +90,9 @@ TEST_F(MarkListFixture, RowsShowChannelNumberTimeAndLabel) {
 
 TEST_F(MarkListFixture, ColoursFollowTheGroupAndTheChannel) {
     Make(2);
-    marks->AddMark(0, 100, "", 2, false);
-    marks->AddMark(1, 200, "", 9, false);  // no such group: the first group's colour
-    marks->AddMark(2, 300, "", 0, false);
+    marks->AddMark(0, 100, "all", 2, false);
+    marks->AddMark(1, 200, "left", 9, false);  // no such group: the first group's colour
+    marks->AddMark(2, 300, "right", 0, true);
     MarkListModel& model = list->GetModel();
     const ColorTable& colors = marks->GetColorTable();
     struct Case {
@@ -110,6 +111,11 @@ TEST_F(MarkListFixture, ColoursFollowTheGroupAndTheChannel) {
                   ColorFromBgr(c.background))
             << c.row;
     }
+    // The list as it shows, for looking at: row backgrounds and label colours.
+    view->resize(320, 120);
+    const QImage shot = view->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QString::fromStdString(viewtest::ArtefactPath("mark_list.png")));
     // 0xFFE0E0 (blue, green, red) is light blue.
     EXPECT_EQ(ColorFromBgr(0xFFE0E0), QColor(0xE0, 0xE0, 0xFF));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Mark/MarkControl.h"
+#include "Engine/Mark/MarkTestSupport.h"
 #include "View/MarkGlyphs.h"
 #include "View/MarkView.h"
 #include "View/ViewColor.h"
@@ -16,16 +17,9 @@
 
 namespace {
 
-class QuietPrompter : public MarkPrompter {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::Yes; }
-    void ShowInternalError(const std::string&, const std::string&, unsigned, int) override {}
-};
+using marktest::QuietPrompter;
 
-SoundFormat Format(uint16_t channels, uint32_t rate = 16000) {
-    return SoundFormat(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, channels, rate, 16);
-}
+using marktest::Format;
 
 // Fonts pinned to one face and pixel size, so the layout relations hold
 // on every machine.
