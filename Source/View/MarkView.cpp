@@ -114,12 +114,29 @@ MarkStripMetrics MarkStripMetrics::Screen(int labelFontSize) {
     return metrics;
 }
 
-int MarkLabelWidths::Width(const QFont& font, const QString& text) {
+void MarkLabelWidths::UseFont(const QFont& font) {
     const QString key = font.key();
     if (key != fontKey) {
-        widths.clear();
+        Clear();
         fontKey = key;
     }
+}
+
+QStaticText MarkLabelWidths::Prepared(const QFont& font, const QString& text) {
+    UseFont(font);
+    const auto found = prepared.constFind(text);
+    if (found != prepared.constEnd()) {
+        return found.value();
+    }
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    prepared.insert(text, laidOut);
+    return laidOut;
+}
+
+int MarkLabelWidths::Width(const QFont& font, const QString& text) {
+    UseFont(font);
     const auto found = widths.constFind(text);
     if (found != widths.constEnd()) {
         return found.value();
@@ -224,11 +241,10 @@ std::vector<MarkDrawItem> LayoutMarks(const MarkObject& marks, const QRect& rect
     for (MarkDrawItem& item : items) {
         if (!item.text.isEmpty() && !item.labelHidden) {
             const bool fits = measured.Width(metrics.labelFont, item.text) <= item.label.width();
-            item.shown.setText(
+            item.shown = measured.Prepared(
+                metrics.labelFont,
                 fits ? item.text
                      : labelMetrics.elidedText(item.text, Qt::ElideRight, item.label.width()));
-            item.shown.setTextFormat(Qt::PlainText);
-            item.shown.prepare(QTransform(), metrics.labelFont);
         }
     }
     return items;

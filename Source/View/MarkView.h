@@ -83,10 +83,19 @@ struct MarkDrawItem {
 class MarkLabelWidths {
 public:
     int Width(const QFont& font, const QString& text);
-    void Clear() { widths.clear(); }
+    // The text laid out for drawing with the font; labels repeat (a few
+    // phone names over thousands of marks), so each is laid out once.
+    QStaticText Prepared(const QFont& font, const QString& text);
+    void Clear() {
+        widths.clear();
+        prepared.clear();
+    }
 
 private:
+    void UseFont(const QFont& font);
+
     QHash<QString, int> widths;
+    QHash<QString, QStaticText> prepared;
     QString fontKey;
 };
 
