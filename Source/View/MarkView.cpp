@@ -568,7 +568,9 @@ int32_t TMarkView::HitTestGlyph(const QPoint& point, QRect* rect, int* handle) c
 }
 
 int32_t TMarkView::HitTestLabel(const QPoint& point, QRect* rect) const {
-    for (const MarkDrawItem& item : items) {
+    // Later labels are drawn over earlier ones: the one on top answers.
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const MarkDrawItem& item = *it;
         if (!item.text.isEmpty() && item.label.contains(point)) {
             if (rect != nullptr)
                 *rect = item.label;

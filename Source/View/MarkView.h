@@ -163,6 +163,8 @@ public:
     // The mark whose start glyph (handle 1) or end glyph (handle 0) holds
     // the point, in layout order; -1 when none.
     int32_t HitTestGlyph(const QPoint& point, QRect* rect, int* handle) const;
+    // The mark whose label is drawn at the point (the topmost of
+    // overlapping labels); -1 when none.
     int32_t HitTestLabel(const QPoint& point, QRect* rect) const;
     bool LabelRectOf(int32_t index, QRect* rect) const;
     // The pointer over the strip: a horizontal resize over the glyph of a

@@ -375,6 +375,20 @@ TEST_F(MarkViewFixture, HitTestsAndCursorsFollowTheGlyphs) {
     ASSERT_TRUE(view->LabelRectOf(0, &label));
     EXPECT_EQ(view->HitTestLabel(label.center(), nullptr), 0);
     EXPECT_EQ(view->HitTestLabel(QPoint(990, 110), nullptr), -1);
+    // Overlapping labels of one row: the later one is drawn on top and
+    // takes the click.
+    Add(0, 7050, "overlapping label");
+    Add(0, 7100, "x");
+    Add(0, 7150, "overlapping label too");
+    Prepare(State(0, 10000, 30));
+    QRect first;
+    QRect third;
+    ASSERT_TRUE(view->LabelRectOf(3, &first));
+    ASSERT_TRUE(view->LabelRectOf(5, &third));
+    ASSERT_EQ(first.top(), third.top());
+    const QPoint both(first.left() + 1, first.center().y());
+    ASSERT_TRUE(third.contains(both));
+    EXPECT_EQ(view->HitTestLabel(both, nullptr), 5);
     EXPECT_FALSE(view->LabelRectOf(9, &label));
 }
 
