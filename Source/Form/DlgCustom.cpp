@@ -22,11 +22,15 @@ QLineEdit* HzField(QDoubleSpinBox* width, const char* name) {
     hz->setObjectName(name);
     hz->setReadOnly(true);
     hz->setAlignment(Qt::AlignRight);
-    auto show = [width, hz](const QString& text) {
+    auto show = [hz](const QString& text) {
         hz->setText(QString::fromStdString(WindowWidthHzText(text.trimmed().toStdString())));
     };
+    // The spin box tells of new values; an emptied field only its editor
+    // tells of.
+    QLineEdit* editor = width->findChild<QLineEdit*>();
     QObject::connect(width, &QDoubleSpinBox::textChanged, hz, show);
-    show(width->cleanText());
+    QObject::connect(editor, &QLineEdit::textChanged, hz, show);
+    show(editor->text());
     return hz;
 }
 

@@ -437,8 +437,8 @@ void TfrmOptionDlg::SetAnalyzeLevel(int level) {
 }
 
 int TfrmOptionDlg::AnalyzeLevel() const {
-    // Hidden means custom; isVisibleTo works before the dialog is shown.
-    return tbrAnalyzeLevel->isVisibleTo(this) ? tbrAnalyzeLevel->value() : -1;
+    // Hidden means custom (the track bar itself, not its page).
+    return tbrAnalyzeLevel->isHidden() ? -1 : tbrAnalyzeLevel->value();
 }
 
 void TfrmOptionDlg::RestoreStandard() {
