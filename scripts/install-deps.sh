@@ -15,6 +15,8 @@ packages=(
   # test oracles and harness
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
   python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc praat
+  # batch work: single-file commands spread over cores and machines in tests and benchmarks
+  parallel
 )
 
 missing=()
