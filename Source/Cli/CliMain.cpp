@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/Commands.h"
 
@@ -48,8 +49,10 @@ int ParseCommand(CliOptions& options, int argc, char** argv, int first, const ch
         std::fputs(help, stdout);
         return 0;
     }
+    // A batch takes its inputs from the arguments and from --files-from, and
+    // checks their count itself.
     const size_t files = options.Files().size();
-    if (files < minFiles || files > maxFiles) {
+    if (!WantsBatch(options) && (files < minFiles || files > maxFiles)) {
         std::fputs(help, stderr);
         return 1;
     }
@@ -57,11 +60,7 @@ int ParseCommand(CliOptions& options, int argc, char** argv, int first, const ch
 }
 
 int ReportFailure(const std::string& subject, const std::string& reason) {
-    if (subject.empty() || reason.rfind(subject, 0) == 0) {
-        std::fprintf(stderr, "tessivox-cli: %s\n", reason.c_str());
-    } else {
-        std::fprintf(stderr, "tessivox-cli: %s: %s\n", subject.c_str(), reason.c_str());
-    }
+    std::fprintf(stderr, "tessivox-cli: %s\n", FailureText(subject, reason).c_str());
     return 1;
 }
 
