@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+// The GUI application the drawing commands need for fonts and widgets, on
+// the offscreen platform: images are drawn without a window and without any
+// display. Null when the process already has one (a batch makes one for all
+// its files).
+//
+// Without a desktop session (cron, SSH, a cluster node) the user's runtime
+// folder is not set. Nothing here needs it, but the GUI layer looks into it
+// while it starts, and would warn on every run; that warning is not shown.
+std::unique_ptr<QApplication> OffscreenApplication();
