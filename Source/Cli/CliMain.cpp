@@ -22,12 +22,18 @@ constexpr Command kCommands[] = {
     {"edit", "delete frames or insert silence, as the editor does, and save", RunEditCommand},
     {"search", "list the stretches above a level, as the block search finds them",
      RunSearchCommand},
+    {"process", "apply an editing operation, filter or generator and save", RunProcessCommand},
     {"devices", "list the sound output and input devices", RunDevicesCommand},
     {"play", "play a sound, also at another speech rate", RunPlayCommand},
-    {"plot", "draw a view (waveform, formants, spectrum) into a PNG image", RunPlotCommand},
+    {"plot", "draw a view (waveform, spectrograms, formants, spectrum) into a PNG image",
+     RunPlotCommand},
     {"record", "record from an input device into a sound file", RunRecordCommand},
     {"formant", "write the formants F1 to F4 as a text or binary formant file", RunFormantCommand},
     {"spectrum", "write the spectrum and its cepstral envelope at a time", RunSpectrumCommand},
+    {"power", "write the power contour, one frame a line", RunPowerCommand},
+    {"f0", "analyse F0 with its voicing categories, or convert F0 files", RunFZeroCommand},
+    {"spectrogram", "write the FFT or LPC spectrogram as text, CSV, JSON or floats",
+     RunSpectrogramCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -8,6 +8,7 @@ int RunInfoCommand(int argc, char** argv, int first);
 int RunDumpCommand(int argc, char** argv, int first);
 int RunConvertCommand(int argc, char** argv, int first);
 int RunEditCommand(int argc, char** argv, int first);
+int RunProcessCommand(int argc, char** argv, int first);
 int RunSearchCommand(int argc, char** argv, int first);
 int RunDevicesCommand(int argc, char** argv, int first);
 int RunPlayCommand(int argc, char** argv, int first);
@@ -15,6 +16,9 @@ int RunPlotCommand(int argc, char** argv, int first);
 int RunRecordCommand(int argc, char** argv, int first);
 int RunFormantCommand(int argc, char** argv, int first);
 int RunSpectrumCommand(int argc, char** argv, int first);
+int RunPowerCommand(int argc, char** argv, int first);
+int RunFZeroCommand(int argc, char** argv, int first);
+int RunSpectrogramCommand(int argc, char** argv, int first);
 
 class CliOptions;
 

@@ -10,11 +10,10 @@
 #include <cstdio>
 
 #include "Engine/Convert/ConvertSound.h"
-#include "Engine/Convert/ResampleConvert.h"
 #include "Engine/File/RawFileStream.h"
-#include "Engine/Stream/SoundMemoryStream.h"
 #include "Engine/Stream/SoundStream.h"
 #include "Engine/Wave/WaveObject.h"
+#include "Engine/Wave/WaveOperations.h"
 #include "Settings/PreferenceGroups.h"
 
 namespace {
@@ -196,55 +195,13 @@ bool TWaveControl::Resample(uint32_t newRate, double cutoffPercent, double rippl
         newRate == oldRate) {
         return false;
     }
-    ResampleConvert resampler;
-    resampler.SetPassFactor(cutoffPercent * 0.01);
-    resampler.SetStopFactor(1.0);
-    resampler.SetRippleDb(rippleDb);
-    resampler.SetAttenuationDb(gainDb);
-    const std::string problem = resampler.DesignProblem(oldRate, newRate);
-    if (!problem.empty()) {
-        Report(problem, 0);
-        return false;
-    }
-    // The converted sound is made first, so a failure or Esc leaves the
-    // document as it was; the change itself is one bracket.
-    const SoundFormat target = WorkingFormat(wave->GetWorkingFormat().GetChannels(), newRate);
-    std::unique_ptr<SoundStream> whole =
-        wave->GetData().OpenReadStream(Scope(0, wave->FrameCount()), 0);
-    ConvertSoundOptions options = wave->LongOperationOptions(1 << 16);
-    options.resampler = &resampler;
-    wave->ClearCancel();
-    std::string error;
-    std::unique_ptr<SoundMemoryStream> converted = ConvertToMemory(*whole, target, options, error);
-    whole.reset();
-    if (!converted) {
-        Report(error, 0);
-        return false;
-    }
-    SoundFormat fileFormat = wave->GetFileFormat();
-    fileFormat.SetSamplingRate(newRate);
-    auto replacement = std::make_unique<WaveEditableObject>(*wave);
-    replacement->SetFormats(fileFormat);
-    replacement->SetFile(wave->GetData().GetFileName(), wave->GetData().GetFileType());
-    const auto scale = [&](uint32_t v) {
-        return static_cast<uint32_t>(uint64_t{v} * newRate / oldRate);
-    };
-    const Scope display(scale(wave->DisplayScope().GetStart()),
-                        scale(wave->DisplayScope().GetLength()));
-    const Scope selection(scale(wave->SelectionScope().GetStart()),
-                          scale(wave->SelectionScope().GetLength()));
-    wave->BeginUpdate();
-    const bool ok = replacement->InsertFrom(*converted, 0, 0);
-    if (ok) {
-        wave->SwapData(std::move(replacement));
-        wave->DisplayScope().Assign(display);
-        wave->SelectionScope().Assign(selection);
-    }
-    wave->EndUpdate();
-    if (!ok) {
+    // The conversion lives with the other editing operations, so the command
+    // line runs the same code.
+    if (!ResampleWave(*wave, newRate, cutoffPercent, rippleDb, gainDb)) {
         Report(wave->GetErrorText(), wave->GetErrorCode());
+        return false;
     }
-    return ok;
+    return true;
 }
 
 void TWaveControl::ApplyDisplaySize() {

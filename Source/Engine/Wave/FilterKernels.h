@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "Engine/Convert/SoundConvertExecuter.h"
@@ -15,16 +16,25 @@
 // False when the design cannot be made (the cutoff equal to the edge, a
 // transition not below the sampling rate, a ripple or gain that is not
 // positive), when memory runs out, or when a progress observer cancelled;
-// the samples are then unchanged. Progress is reported as (0, count, done).
+// the samples are then unchanged. Progress is reported as (0, count, done);
+// when `cancel` is given and set, the filter stops at its next report.
+//
+// Sample i is samples[i * stride], so one channel of interleaved stereo is
+// filtered in place. Long arrays are filtered in fixed segments (each with
+// the half filter length of context on both sides) over the worker pool;
+// the split depends on the count alone, so results are the same on every
+// machine. Progress is then reported on the calling thread.
 struct FilterKernelParams {
     uint32_t samplingRate = 0;
     double cutoffHz = 0.0;
     double edgeHz = 0.0;
     double rippleDb = 0.0;
     double gainDb = 0.0;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 bool FilterLowpass(int16_t* samples, uint32_t count, const FilterKernelParams& params,
-                   const Callback<ProgressCallbackParams>* progress = nullptr);
+                   const Callback<ProgressCallbackParams>* progress = nullptr, uint32_t stride = 1);
 bool FilterHighpass(int16_t* samples, uint32_t count, const FilterKernelParams& params,
-                    const Callback<ProgressCallbackParams>* progress = nullptr);
+                    const Callback<ProgressCallbackParams>* progress = nullptr,
+                    uint32_t stride = 1);

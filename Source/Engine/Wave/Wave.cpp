@@ -41,8 +41,18 @@ void Wave::OnFirstBeginUpdate() {
 }
 
 void Wave::OnLastEndUpdate() {
+    ++revision;
     SetModified(true);
     Raise(WaveEventType::DataChanged);
+}
+
+void Wave::SetActiveChannel(int channel) {
+    if (channel == activeChannel) {
+        return;
+    }
+    activeChannel = channel;
+    ++revision;
+    Raise(WaveEventType::ChannelChanged);
 }
 
 void Wave::ScopeChanged(const WaveScope& scope) {

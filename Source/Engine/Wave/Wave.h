@@ -20,6 +20,7 @@ enum class WaveEventType : uint8_t {
     DataChanged = 2,       // the change is complete; the document is modified
     SelectionChanged = 3,  // the selection scope was set
     DisplayChanged = 4,    // the displayed range was set
+    ChannelChanged = 5,    // another channel became the active one
     Destroyed = 99,        // the document goes; observers drop their reference
 };
 
@@ -70,7 +71,16 @@ public:
     int GetFileType() const { return fileType; }
 
     int GetActiveChannel() const { return activeChannel; }
-    void SetActiveChannel(int channel) { activeChannel = channel; }
+    // Switching to another channel raises ChannelChanged and counts as a
+    // new revision; setting the channel already active does nothing.
+    void SetActiveChannel(int channel);
+
+    // Grows by one with every finished change of the samples or the format
+    // (the end of each outermost update bracket) and every channel switch,
+    // never otherwise. Caches of anything computed from the samples (an
+    // analysis copy at another rate, a rendered spectrogram) keep the
+    // revision they were made from and are stale once it differs.
+    uint64_t GetRevision() const { return revision; }
     WaveScope& SelectionScope() { return selection; }
     WaveScope& DisplayScope() { return display; }
     const WaveScope& SelectionScope() const { return selection; }
@@ -114,6 +124,7 @@ private:
     std::unique_ptr<WaveObject> data;
     int fileType = 0;
     int activeChannel = 0;
+    uint64_t revision = 0;
     CallbackContainer<WaveEventType> events;
     CallbackContainer<ProgressCallbackParams> progress;
     WaveScope display{*this};

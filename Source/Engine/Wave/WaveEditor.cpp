@@ -42,6 +42,8 @@ void TWaveEditor::TakeSnapshot() {
     }
     // A copy that cannot be made leaves the change without undo.
     hasSnapshot = spare->CopyFrom(*current);
+    snapshotSelection.Assign(wave->SelectionScope());
+    snapshotDisplay.Assign(wave->DisplayScope());
 }
 
 void TWaveEditor::SetUndoEnabled(bool enabled) {
@@ -61,11 +63,21 @@ bool TWaveEditor::Undo() {
         return false;
     }
     undoing = true;
+    const uint32_t rateBefore = wave->GetWorkingFormat().GetSamplingRate();
     // Swapping the data objects puts the snapshot's samples, formats, file
     // name and type back at once; the replaced object is the next spare.
     snapshot = wave->SwapData(std::move(snapshot));
     undoing = false;
     hasSnapshot = false;
+    const uint32_t rateAfter = wave->GetWorkingFormat().GetSamplingRate();
+    if (rateAfter != rateBefore) {
+        // Positions of another rate mean nothing for the restored samples.
+        wave->DisplayScope().Assign(snapshotDisplay);
+        wave->SelectionScope().Assign(snapshotSelection);
+        if (rateRestored) {
+            rateRestored(rateBefore, rateAfter);
+        }
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Engine/Wave/SoundClipboard.h"
@@ -23,7 +24,16 @@ public:
     void SetUndoEnabled(bool enabled);
     bool IsUndoEnabled() const { return undoEnabled; }
     bool CanUndo() const;
+    // Puts the sound back as it was before the last change. When that change
+    // converted the sampling rate, the selection and the displayed range come
+    // back as they were too, and the rate-restored hook is told, so that the
+    // owner can put the mark positions back.
     bool Undo();
+
+    // Called after an undo that changed the sampling rate, with the rate the
+    // sound had and the rate it has again.
+    using RateRestoredHook = std::function<void(uint32_t fromRate, uint32_t toRate)>;
+    void SetRateRestoredHook(RateRestoredHook hook) { rateRestored = std::move(hook); }
 
     // Undo off for the guard's life, then back to what it was; opening and
     // saving use it so they never copy the sound as a snapshot.
@@ -69,4 +79,8 @@ private:
     // does not allocate it again.
     std::unique_ptr<WaveObject> snapshot;
     bool hasSnapshot = false;
+    // The selection and the displayed range when the snapshot was taken.
+    Scope snapshotSelection;
+    Scope snapshotDisplay;
+    RateRestoredHook rateRestored;
 };

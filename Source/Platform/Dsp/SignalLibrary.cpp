@@ -28,11 +28,14 @@ void FreeVector(void* vector) {
     fftw_free(vector);
 }
 
-struct FftPlan {
-    FftPlan() = default;
-    FftPlan(const FftPlan&) = delete;
-    FftPlan& operator=(const FftPlan&) = delete;
-    ~FftPlan() {
+namespace {
+
+// The two FFTW plans of one transform size, destroyed with it.
+struct PlanPair {
+    PlanPair() = default;
+    PlanPair(const PlanPair&) = delete;
+    PlanPair& operator=(const PlanPair&) = delete;
+    ~PlanPair() {
         if (aligned != nullptr)
             fftw_destroy_plan(aligned);
         if (unaligned != nullptr)
@@ -40,9 +43,14 @@ struct FftPlan {
     }
 
     uint32_t size = 0;
-    fftw_plan aligned = nullptr;    // for vectors from AllocComplex
+    fftw_plan aligned = nullptr;    // for vectors from AllocComplex / AllocReal
     fftw_plan unaligned = nullptr;  // for any other address
 };
+
+}  // namespace
+
+struct FftPlan : PlanPair {};
+struct RealFftPlan : PlanPair {};
 
 namespace {
 
@@ -78,7 +86,10 @@ const FftPlan* PrepareForwardFft(uint32_t size) {
     auto plan = std::make_unique<FftPlan>();
     plan->size = size;
     const int n = static_cast<int>(size);
-    plan->aligned = fftw_plan_dft_1d(n, scratch, scratch, FFTW_FORWARD, FFTW_MEASURE);
+    // Estimated plans: measuring costs 0.1 to 0.3 s per size, longer than a
+    // whole analysis of a short sound, and finds no faster plan for the
+    // power-of-two sizes the analyses use.
+    plan->aligned = fftw_plan_dft_1d(n, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
     plan->unaligned =
         fftw_plan_dft_1d(n, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
     fftw_free(scratch);
@@ -100,6 +111,48 @@ void ExecuteForwardFft(const FftPlan* plan, Complex* data) {
     // planned with; executing plans is thread-safe, planning is not.
     const bool isAligned = fftw_alignment_of(reinterpret_cast<double*>(data)) == 0;
     fftw_execute_dft(isAligned ? plan->aligned : plan->unaligned, x, x);
+}
+
+const RealFftPlan* PrepareRealForwardFft(uint32_t size) {
+    if (size == 0 || size % 2 != 0 || size > static_cast<uint32_t>(INT32_MAX)) {
+        return nullptr;
+    }
+    static std::map<uint32_t, std::unique_ptr<RealFftPlan>> cache;
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    if (auto found = cache.find(size); found != cache.end()) {
+        return found->second.get();
+    }
+    double* input = fftw_alloc_real(size);
+    fftw_complex* output = fftw_alloc_complex(size / 2 + 1);
+    auto plan = std::make_unique<RealFftPlan>();
+    plan->size = size;
+    if (input != nullptr && output != nullptr) {
+        const int n = static_cast<int>(size);
+        // Planned by FFTW's estimate rather than by timing trials, which can
+        // pick another algorithm from run to run (and so change the last
+        // bits of a spectrogram); at the analyses' sizes it is as fast.
+        plan->aligned = fftw_plan_dft_r2c_1d(n, input, output, FFTW_ESTIMATE);
+        plan->unaligned = fftw_plan_dft_r2c_1d(n, input, output, FFTW_ESTIMATE | FFTW_UNALIGNED);
+    }
+    fftw_free(input);
+    fftw_free(output);
+    if (plan->aligned == nullptr || plan->unaligned == nullptr) {
+        return nullptr;
+    }
+    const RealFftPlan* result = plan.get();
+    cache.emplace(size, std::move(plan));
+    return result;
+}
+
+uint32_t RealFftSize(const RealFftPlan* plan) {
+    return plan == nullptr ? 0 : plan->size;
+}
+
+void ExecuteRealForwardFft(const RealFftPlan* plan, double* input, Complex* spectrum) {
+    auto* out = reinterpret_cast<fftw_complex*>(spectrum);
+    const bool isAligned = fftw_alignment_of(input) == 0 &&
+                           fftw_alignment_of(reinterpret_cast<double*>(spectrum)) == 0;
+    fftw_execute_dft_r2c(isAligned ? plan->aligned : plan->unaligned, input, out);
 }
 
 void BuildComplex(const double* re, const double* im, Complex* data, size_t n) {

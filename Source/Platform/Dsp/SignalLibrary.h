@@ -39,6 +39,18 @@ uint32_t FftSize(const FftPlan* plan);
 // at least FftSize(plan) elements; any alignment is accepted.
 void ExecuteForwardFft(const FftPlan* plan, Complex* data);
 
+// The forward transform of N real points, which gives the same unscaled
+// bins as the complex one for k = 0..N/2 in about half the time. Plans are
+// shared and made on first use like the complex ones; nullptr for a size of
+// 0 or an odd size, or one FFTW cannot plan.
+struct RealFftPlan;
+const RealFftPlan* PrepareRealForwardFft(uint32_t size);
+uint32_t RealFftSize(const RealFftPlan* plan);
+// spectrum[k] = sum_n input[n] e^(-j 2 pi k n / N) for k = 0..N/2 (N/2 + 1
+// values). `input` holds N doubles and may be overwritten; the two buffers
+// must not overlap. Safe from several threads at once on separate buffers.
+void ExecuteRealForwardFft(const RealFftPlan* plan, double* input, Complex* spectrum);
+
 // data[i] = (re[i], im[i]); a null `im` gives imaginary parts of 0.
 void BuildComplex(const double* re, const double* im, Complex* data, size_t n);
 void ZeroComplex(Complex* data, size_t n);

@@ -312,3 +312,34 @@ TEST(Wave, ReadOnlyDocumentsStreamFromTheFileAndRefuseEdits) {
     ASSERT_TRUE(wave.SaveFile(path, kFileTypeWave, WorkingFormat(2, 8000))) << wave.GetErrorText();
     EXPECT_EQ(Samples(wave), ts::SoxSamples16(path));
 }
+
+TEST(Wave, RevisionGrowsWithEveryFinishedChangeAndChannelSwitchOnly) {
+    Wave wave;
+    FillRamp(wave, 2, 100);
+    EventLog log;
+    wave.AddObserver(CallbackMethod<EventLog, WaveEventType>(&log, &EventLog::On));
+    const uint64_t first = wave.GetRevision();
+
+    // Nested brackets finish one change.
+    wave.BeginUpdate();
+    wave.BeginUpdate();
+    wave.GetData().InsertSilence(2, 0, 3);
+    wave.EndUpdate();
+    EXPECT_EQ(wave.GetRevision(), first) << "inner bracket closed";
+    wave.EndUpdate();
+    EXPECT_EQ(wave.GetRevision(), first + 1);
+
+    // Scopes are views on the sound, not changes of it.
+    wave.SelectionScope().SetStart(3);
+    wave.DisplayScope().SetLength(5);
+    EXPECT_EQ(wave.GetRevision(), first + 1);
+
+    log.events.clear();
+    wave.SetActiveChannel(wave.GetActiveChannel());
+    EXPECT_EQ(wave.GetRevision(), first + 1) << "same channel again";
+    EXPECT_TRUE(log.events.empty());
+    wave.SetActiveChannel(1);
+    EXPECT_EQ(wave.GetRevision(), first + 2);
+    EXPECT_EQ(log.events, std::vector<WaveEventType>{WaveEventType::ChannelChanged});
+    wave.RemoveObserver(CallbackMethod<EventLog, WaveEventType>(&log, &EventLog::On));
+}

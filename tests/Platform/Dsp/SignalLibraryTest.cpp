@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -158,4 +159,36 @@ TEST(Complex, Arithmetic) {
     EXPECT_EQ((a + b).re, 4.0);
     EXPECT_EQ((a - b).im, 6.0);
     EXPECT_EQ(b.Magnitude(), 5.0);
+}
+
+// The real-input transform gives the complex transform's bins 0..N/2 for
+// aligned and unaligned buffers alike; odd sizes and 0 are refused.
+TEST(SignalLibrary, RealForwardFftGivesTheComplexBins) {
+    EXPECT_EQ(dsp::PrepareRealForwardFft(0), nullptr);
+    EXPECT_EQ(dsp::PrepareRealForwardFft(1001), nullptr);
+    EXPECT_EQ(dsp::PrepareRealForwardFft(512), dsp::PrepareRealForwardFft(512));
+    for (uint32_t size : {2u, 64u, 1024u, 1000u}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const auto re = RandomValues(size, size + 5);
+        std::unique_ptr<Complex, VectorDeleter> full(dsp::AllocComplex(size));
+        dsp::BuildComplex(re.data(), nullptr, full.get(), size);
+        dsp::ExecuteForwardFft(dsp::PrepareForwardFft(size), full.get());
+
+        const dsp::RealFftPlan* plan = dsp::PrepareRealForwardFft(size);
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(dsp::RealFftSize(plan), size);
+        for (bool shifted : {false, true}) {
+            std::unique_ptr<double, VectorDeleter> in(dsp::AllocReal(size + 1));
+            std::unique_ptr<double, VectorDeleter> out(dsp::AllocReal(size + 4));
+            double* input = in.get() + (shifted ? 1 : 0);
+            auto* spectrum = reinterpret_cast<Complex*>(out.get() + (shifted ? 1 : 0));
+            std::copy(re.begin(), re.end(), input);
+            dsp::ExecuteRealForwardFft(plan, input, spectrum);
+            const double tolerance = 1e-12 * 1000.0 * size;
+            for (uint32_t k = 0; k <= size / 2; ++k) {
+                ASSERT_NEAR(spectrum[k].re, full.get()[k].re, tolerance) << shifted << " bin " << k;
+                ASSERT_NEAR(spectrum[k].im, full.get()[k].im, tolerance) << shifted << " bin " << k;
+            }
+        }
+    }
 }

@@ -1,0 +1,20 @@
+#include "Form/DlgNormalize.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+
+#include "Form/DlgParamSupport.h"
+
+TfrmNormalizeDlg::TfrmNormalizeDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmNormalizeDlg");
+    setWindowTitle("ノーマライズ");
+    numPercent = ParamDialog::NumberField("numPercent", EditLimits::kPercent);
+    numPercent->setValue(EditLimits::kPercent.high);
+    auto* form = new QFormLayout;
+    ParamDialog::AddRow(form, "レベル(&L):", numPercent, "%");
+    ParamDialog::Finish(this, form);
+}
+
+int TfrmNormalizeDlg::GetPercent() const {
+    return static_cast<int>(numPercent->value());
+}
