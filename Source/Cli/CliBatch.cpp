@@ -31,6 +31,18 @@ const std::set<std::string> kBatchValueOptions = {"--out-dir", "--files-from", "
                                                   "--manifest"};
 const std::set<std::string> kBatchFlags = {"-0", "--skip-existing"};
 
+// The message of the file this thread works on, while a batch task runs.
+thread_local std::string* batchFailure = nullptr;
+
+// Collects what the task reports through ReportFailure while it runs.
+class FailureCapture {
+public:
+    explicit FailureCapture(std::string& message) { batchFailure = &message; }
+    ~FailureCapture() { batchFailure = nullptr; }
+    FailureCapture(const FailureCapture&) = delete;
+    FailureCapture& operator=(const FailureCapture&) = delete;
+};
+
 enum class FileStatus { Pending, Written, Skipped, Failed };
 
 struct BatchFile {
@@ -283,6 +295,28 @@ BatchFileTask WriteTextOutput(BatchTextTask task) {
     };
 }
 
+BatchFileTask FromStatus(BatchStatusTask task) {
+    return [task = std::move(task)](CliOptions& options, const std::string& input,
+                                    const std::string& output,
+                                    std::string&) { return task(options, input, output) == 0; };
+}
+
+BatchTextTask FromStatusText(BatchStatusTextTask task) {
+    return
+        [task = std::move(task)](CliOptions& options, const std::string& input, std::string& text,
+                                 std::string&) { return task(options, input, text) == 0; };
+}
+
+bool CaptureBatchFailure(const std::string& message) {
+    if (batchFailure == nullptr) {
+        return false;
+    }
+    if (batchFailure->empty()) {
+        *batchFailure = message;
+    }
+    return true;
+}
+
 bool CollectBatchInputs(const CliOptions& options, std::vector<std::string>& inputs,
                         std::string& error) {
     inputs = options.Files();
@@ -379,8 +413,16 @@ int RunBatch(CliOptions& options, int argc, char** argv, int first, const BatchC
             f.status = FileStatus::Skipped;
         } else {
             CliOptions own = options;
-            f.status = command.task(own, f.input, f.output, reason) ? FileStatus::Written
-                                                                    : FileStatus::Failed;
+            std::string reported;
+            bool ok = false;
+            {
+                const FailureCapture capture(reported);
+                ok = command.task(own, f.input, f.output, reason);
+            }
+            f.status = ok ? FileStatus::Written : FileStatus::Failed;
+            if (!ok && reason.empty()) {
+                reason = reported;
+            }
         }
         if (f.status == FileStatus::Failed) {
             f.error = reason.empty() ? "failed" : FailureText(f.input, reason);

@@ -32,6 +32,20 @@ using BatchTextTask = std::function<bool(CliOptions& options, const std::string&
 // A task that writes the text of `task` to the output, atomically.
 BatchFileTask WriteTextOutput(BatchTextTask task);
 
+// The work on one input in the single-file command's own form: it returns
+// the exit status and reports its failure through ReportFailure, which a
+// batch takes as the file's message instead of printing it.
+using BatchStatusTask =
+    std::function<int(CliOptions& options, const std::string& input, const std::string& output)>;
+using BatchStatusTextTask =
+    std::function<int(CliOptions& options, const std::string& input, std::string& text)>;
+BatchFileTask FromStatus(BatchStatusTask task);
+BatchTextTask FromStatusText(BatchStatusTextTask task);
+
+// Called by ReportFailure: true when the message was taken as the failure of
+// the batch file this thread works on (and is not to be printed).
+bool CaptureBatchFailure(const std::string& message);
+
 struct BatchCommand {
     const char* name = "";
     // The extension of every output, by the output type; empty keeps each

@@ -66,7 +66,10 @@ int ParseCommand(CliOptions& options, int argc, char** argv, int first, const ch
 }
 
 int ReportFailure(const std::string& subject, const std::string& reason) {
-    std::fprintf(stderr, "tessivox-cli: %s\n", FailureText(subject, reason).c_str());
+    const std::string message = FailureText(subject, reason);
+    if (!CaptureBatchFailure(message)) {
+        std::fprintf(stderr, "tessivox-cli: %s\n", message.c_str());
+    }
     return 1;
 }
 

@@ -219,11 +219,7 @@ int RunPlotCommand(int argc, char** argv, int first) {
         batch.name = "plot";
         batch.extension = "png";
         batch.mainThreadOnly = true;
-        batch.task = [](CliOptions& own, const std::string& in, const std::string& out,
-                        std::string& error) {
-            error.clear();  // reported by the view
-            return PlotFile(own, in, out) == 0;
-        };
+        batch.task = FromStatus(PlotFile);
         return RunBatch(options, argc, argv, first, batch);
     }
     return PlotFile(options, options.Files()[0], options.Files()[1]);
