@@ -113,9 +113,13 @@ bool IsExistingFile(const std::string& path) {
     return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
-// Removes what a killed run left of its unfinished outputs: the temporary
-// files a save makes beside each target (".<name>.XXXXXX").
+// Removes what a killed run left of its unfinished outputs: on a
+// filesystem without unnamed files a save writes beside each target under
+// ".<name>.tessivox-XXXXXX" (see SafeSave), and only a killed save leaves
+// one. A resumed batch clears those of its own targets at once.
 void RemoveUnfinishedSaves(const std::string& outDir, const std::vector<BatchFile>& files) {
+    static constexpr char kMark[] = ".tessivox-";
+    constexpr size_t kSuffix = sizeof kMark - 1 + 6;  // the mark and six random characters
     std::set<std::string> targets;
     for (const BatchFile& f : files) {
         targets.insert(std::filesystem::path(f.output).filename().string());
@@ -123,8 +127,8 @@ void RemoveUnfinishedSaves(const std::string& outDir, const std::vector<BatchFil
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(outDir, ec)) {
         const std::string name = entry.path().filename().string();
-        constexpr size_t kSuffix = 7;  // "." and six random characters
-        if (name.size() < 2 + kSuffix || name[0] != '.' || name[name.size() - kSuffix] != '.') {
+        if (name.size() < 2 + kSuffix || name[0] != '.' ||
+            name.compare(name.size() - kSuffix, sizeof kMark - 1, kMark) != 0) {
             continue;
         }
         if (targets.count(name.substr(1, name.size() - 1 - kSuffix)) != 0 &&
@@ -216,21 +220,7 @@ std::string ManifestText(const CliOptions& options, int argc, char** argv, int f
 
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
     SafeSave save(path);
-    if (!save.Begin()) {
-        error = FailureText(path, save.GetErrorText());
-        return false;
-    }
-    std::FILE* file = std::fopen(save.TemporaryPath().c_str(), "wb");
-    if (file == nullptr) {
-        error = FailureText(path, "cannot open the temporary file");
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
-        error = FailureText(path, "cannot write the file");
-        return false;
-    }
-    if (!save.Commit()) {
+    if (!save.Begin() || !save.Write(text.data(), text.size()) || !save.Commit()) {
         error = FailureText(path, save.GetErrorText());
         return false;
     }

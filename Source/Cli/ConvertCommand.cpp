@@ -51,8 +51,7 @@ std::unique_ptr<SoundMemoryStream> ChangeSpeechRate(SoundStream& input, long lon
     executer.SetChunkFrames(kBlockFrames);
     SoundMemoryStream stretched(mono);
     if (!executer.Execute(*voice, stretched)) {
-        error = "the speech rate cannot be changed at " + std::to_string(f.GetSamplingRate()) +
-                " Hz (1000 Hz or more is needed)";
+        error = "the speech rate cannot be changed: " + executer.GetErrorText();
         return nullptr;
     }
     stretched.Seek(0, SoundStream::FromStart);
@@ -170,7 +169,7 @@ bool ConvertFile(CliOptions& options, const std::string& inPath, const std::stri
     const std::unique_ptr<SoundFileStream> output =
         CreateOutput(outType, save.TemporaryPath(), outFormat, error);
     if (!output) {
-        return Failed(error, outPath, error);
+        return Failed(error, outPath, save.ForMessage(error));
     }
     ConvertSoundOptions run;
     run.chunkFrames = kBlockFrames;
@@ -179,12 +178,12 @@ bool ConvertFile(CliOptions& options, const std::string& inPath, const std::stri
     }
     if (!ConvertSound(source, *output, run, error)) {
         if (!output->GetErrorText().empty()) {
-            return Failed(error, outPath, output->GetErrorText());
+            return Failed(error, outPath, save.ForMessage(output->GetErrorText()));
         }
         return Failed(error, inPath, error);
     }
     if (!output->Close()) {
-        return Failed(error, outPath, output->GetErrorText());
+        return Failed(error, outPath, save.ForMessage(output->GetErrorText()));
     }
     if (!save.Commit()) {
         return Failed(error, outPath, save.GetErrorText());

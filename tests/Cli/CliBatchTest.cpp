@@ -163,7 +163,7 @@ TEST_F(CliBatch, CorruptFileIsReportedAndTheOthersAreDone) {
     }
     const auto r = Cli("power --jobs 4 --out-dir " + Quote(dir.File("out")) + arguments, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("tessivox-cli: " + corrupt + " is not a RIFF WAVE file\n"),
+    EXPECT_NE(r.err.find("tessivox-cli: " + corrupt + " is not a RIFF WAVE file"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("tessivox-cli: power: 20 of 21 files written, 0 skipped, 1 failed\n"),
