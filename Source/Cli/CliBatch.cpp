@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -308,8 +309,10 @@ bool CaptureBatchFailure(const std::string& message) {
 }
 
 bool CollectBatchInputs(const CliOptions& options, std::vector<std::string>& inputs,
-                        std::string& error) {
-    inputs = options.Files();
+                        std::string& error, size_t firstFile) {
+    const std::vector<std::string>& files = options.Files();
+    inputs.assign(files.begin() + static_cast<std::ptrdiff_t>(std::min(firstFile, files.size())),
+                  files.end());
     const std::optional<std::string> list = options.Value("--files-from");
     if (!list) {
         if (options.Has("-0")) {
@@ -361,7 +364,8 @@ int RunBatch(CliOptions& options, int argc, char** argv, int first, const BatchC
     std::string error;
     std::vector<std::string> inputs;
     size_t jobs = 1;
-    if (!ReadJobs(options, jobs, error) || !CollectBatchInputs(options, inputs, error)) {
+    if (!ReadJobs(options, jobs, error) ||
+        !CollectBatchInputs(options, inputs, error, command.firstFile)) {
         return ReportFailure(command.name, error);
     }
     const std::optional<std::string> outDir = options.Value("--out-dir");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ struct BatchCommand {
     // Work that needs the GUI thread (drawing widgets) runs the files one
     // after another on the calling thread, whatever --jobs says.
     bool mainThreadOnly = false;
+    // The file arguments before this one name a subcommand, not inputs.
+    size_t firstFile = 0;
     BatchFileTask task;
 };
 
@@ -64,8 +67,9 @@ int RunBatch(CliOptions& options, int argc, char** argv, int first, const BatchC
 
 // The inputs of a batch: the file arguments, then the names --files-from
 // lists (one a line, or NUL-separated with -0). False with a reason.
+// The first `firstFile` file arguments are left out.
 bool CollectBatchInputs(const CliOptions& options, std::vector<std::string>& inputs,
-                        std::string& error);
+                        std::string& error, size_t firstFile = 0);
 
 // The output of `input` in `outDir`: the input's base name with its last
 // extension replaced by `extension` (kept when that is empty).
