@@ -114,6 +114,11 @@ bool IsExistingFile(const std::string& path) {
     return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
+bool IsExistingFolder(const std::string& path) {
+    struct stat s;
+    return ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
 // Removes what a killed run left of its unfinished outputs: on a
 // filesystem without unnamed files a save writes beside each target under
 // ".<name>.tessivox-XXXXXX" (see SafeSave), and only a killed save leaves
@@ -383,7 +388,11 @@ int RunBatch(CliOptions& options, int argc, char** argv, int first, const BatchC
     std::vector<BatchFile> files(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         files[i].input = inputs[i];
-        files[i].output = BatchOutputPath(*outDir, inputs[i], command.extension);
+        files[i].output = command.outputIsFolder
+                              ? (std::filesystem::path(*outDir) /
+                                 std::filesystem::path(inputs[i]).filename().stem())
+                                    .string()
+                              : BatchOutputPath(*outDir, inputs[i], command.extension);
     }
     if (!CheckOutputsDistinct(files, error)) {
         return ReportFailure(command.name, error);
@@ -403,7 +412,8 @@ int RunBatch(CliOptions& options, int argc, char** argv, int first, const BatchC
         if (manifest && !Sha256::HashFile(f.input, f.sha256, f.bytes, reason)) {
             f.sha256.clear();
         }
-        if (skipExisting && IsExistingFile(f.output)) {
+        if (skipExisting &&
+            (command.outputIsFolder ? IsExistingFolder(f.output) : IsExistingFile(f.output))) {
             f.status = FileStatus::Skipped;
         } else {
             CliOptions own = options;

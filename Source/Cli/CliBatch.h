@@ -55,6 +55,9 @@ struct BatchCommand {
     // Work that needs the GUI thread (drawing widgets) runs the files one
     // after another on the calling thread, whatever --jobs says.
     bool mainThreadOnly = false;
+    // Each input gives a folder of outputs, DIR/<its base name>, which the
+    // task makes whole or not at all.
+    bool outputIsFolder = false;
     // The file arguments before this one name a subcommand, not inputs.
     size_t firstFile = 0;
     BatchFileTask task;
