@@ -134,6 +134,99 @@ TEST_F(CliBatch, OutputsAreTheSameWhateverTheNumberOfJobsAndAsSingleFileRuns) {
     }
 }
 
+// Every per-file command over a batch writes, file for file, what it gives
+// for the one file: on stdout, or in the output file it is told to write.
+TEST_F(CliBatch, EveryCommandWritesWhatItsSingleFileRunGives) {
+    ts::TempDir dir;
+    const std::string labels = dir.File("take.lab");
+    ts::WriteFileBytes(
+        labels, std::vector<uint8_t>{'0', ' ', '5', '0', '0', '0', '0', '0', '0', ' ', 'a', '\n'});
+    struct Case {
+        const char* command;  // with its options
+        const char* extension;
+        bool writesFile;  // the single-file run takes an output path
+        std::vector<std::string> inputs;
+    };
+    const std::vector<std::string> sounds = {corpus[3], corpus[4]};
+    const Case kCases[] = {
+        {"info --json", "json", false, sounds},
+        {"formant --bandwidths", "txt", false, sounds},
+        {"spectrum --at 0.2 --csv", "csv", false, sounds},
+        {"power", "txt", false, sounds},
+        {"f0 --json", "json", false, sounds},
+        {"spectrogram --wide", "txt", false, sounds},
+        {"convert --type au --rate 8000", "au", true, sounds},
+        {"process --op fade-in --type aiff", "aiff", true, sounds},
+        {"plot --view wb --width 300 --height 200", "png", true, sounds},
+        {"marks convert --rate 16000 --to-format textgrid", "TextGrid", true, {labels}},
+    };
+    int n = 0;
+    for (const Case& c : kCases) {
+        const std::string outDir = dir.File("batch" + std::to_string(++n));
+        std::string arguments;
+        for (const std::string& in : c.inputs) {
+            arguments += " " + Quote(in);
+        }
+        const auto batch =
+            Cli(std::string(c.command) + " --out-dir " + Quote(outDir) + arguments, dir);
+        ASSERT_EQ(batch.status, 0) << c.command << ": " << batch.err;
+        for (const std::string& in : c.inputs) {
+            const std::string name = std::filesystem::path(in).stem().string() + "." + c.extension;
+            std::vector<uint8_t> single;
+            if (c.writesFile) {
+                const std::string out = dir.File("single." + std::string(c.extension));
+                const auto r =
+                    Cli(std::string(c.command) + " " + Quote(in) + " " + Quote(out), dir);
+                ASSERT_EQ(r.status, 0) << c.command << ": " << r.err;
+                single = ts::ReadFileBytes(out);
+            } else {
+                const auto r = Cli(std::string(c.command) + " " + Quote(in), dir);
+                ASSERT_EQ(r.status, 0) << c.command << ": " << r.err;
+                single.assign(r.out.begin(), r.out.end());
+            }
+            EXPECT_FALSE(single.empty()) << c.command;
+            EXPECT_EQ(ts::ReadFileBytes(outDir + "/" + name), single) << c.command << ", " << name;
+        }
+    }
+}
+
+TEST_F(CliBatch, CutPutsEachSoundsPiecesInAFolderOfItsName) {
+    ts::TempDir dir;
+    std::filesystem::create_directory(dir.File("sounds"));
+    std::string arguments;
+    for (int i = 0; i < 3; ++i) {
+        const std::string stem = "take" + std::to_string(i);
+        std::filesystem::copy_file(corpus[i], dir.File("sounds/" + stem + ".wav"));
+        const std::string lab = "0 2000000 a\n2000000 4000000 b\n";
+        ts::WriteFileBytes(dir.File("sounds/" + stem + ".lab"),
+                           std::vector<uint8_t>(lab.begin(), lab.end()));
+        arguments += " " + Quote(dir.File("sounds/" + stem + ".wav"));
+    }
+    const auto batch =
+        Cli("cut --marks-ext lab --out-dir " + Quote(dir.File("out")) + arguments, dir);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    std::filesystem::create_directory(dir.File("single"));
+    const auto single =
+        Cli("cut " + Quote(dir.File("sounds/take1.wav")) + " " +
+                Quote(dir.File("sounds/take1.lab")) + " " + Quote(dir.File("single")),
+            dir);
+    ASSERT_EQ(single.status, 0) << single.err;
+    const auto pieces = FolderContents(dir.File("single"));
+    EXPECT_EQ(pieces.size(), size_t{2});
+    EXPECT_TRUE(pieces == FolderContents(dir.File("out/take1")));
+    // Only the three folders: nothing half-made beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out"))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"take0", "take1", "take2"}));
+    // Without the marks' extension a batch cannot find them.
+    const auto refused = Cli("cut --out-dir " + Quote(dir.File("out2")) + arguments, dir);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("--marks-ext"), std::string::npos) << refused.err;
+}
+
 TEST_F(CliBatch, GnuParallelOverSingleFileRunsGivesTheSameOutputs) {
     REQUIRE_TOOL("parallel");
     ts::TempDir dir;
