@@ -43,6 +43,16 @@ void PrintUsage(std::FILE* out) {
     for (const Command& c : kCommands) {
         std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
     }
+    std::fprintf(out,
+                 "\nThe commands that read a file and write a result (info, convert, process,\n"
+                 "formant, spectrum, power, f0, spectrogram, plot, marks, marks convert, cut)\n"
+                 "also run over many files, one output per input named after it:\n"
+                 "  --out-dir DIR        where the outputs go (DIR/<name>.<ext of the output>)\n"
+                 "  --files-from LIST    more inputs, one a line ('-': stdin); -0 NUL-separated\n"
+                 "  --jobs N             workers (default: the number of cores); same output\n"
+                 "  --skip-existing      leave inputs whose output exists (resume a batch)\n"
+                 "  --manifest FILE      record inputs (size, SHA-256), command and version\n"
+                 "A failed file is reported and the rest is done; the exit status is then 1.\n");
     std::fprintf(out, "\n'tessivox-cli COMMAND --help' describes a command.\n");
 }
 
