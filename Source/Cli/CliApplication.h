@@ -11,5 +11,7 @@ class QApplication;
 //
 // Without a desktop session (cron, SSH, a cluster node) the user's runtime
 // folder is not set. Nothing here needs it, but the GUI layer looks into it
-// while it starts, and would warn on every run; that warning is not shown.
+// while it starts (for a sandbox marker), and would warn on every run and
+// make a fallback folder; it is shown an empty private one instead, which
+// goes again once the application stands.
 std::unique_ptr<QApplication> OffscreenApplication();

@@ -410,18 +410,23 @@ TEST_F(CliBatch, ProgressGoesOnlyToATerminal) {
 
 TEST_F(CliBatch, DrawingNeedsNoRuntimeFolder) {
     ts::TempDir dir;
-    const auto single = Shell("env -u XDG_RUNTIME_DIR " + Quote(kCli) + " plot " +
-                                  Quote(corpus[0]) + " " + Quote(dir.File("one.png")),
-                              dir);
+    // As under cron or SSH: no runtime folder; the temporary folder is one
+    // of the test's own, so that a fallback folder made in it would show.
+    ts::TempDir temp;
+    const std::string session = "env -u XDG_RUNTIME_DIR TMPDIR=" + Quote(temp.Path()) + " ";
+    const auto single = Shell(
+        session + Quote(kCli) + " plot " + Quote(corpus[0]) + " " + Quote(dir.File("one.png")),
+        dir);
     EXPECT_EQ(single.status, 0);
     EXPECT_EQ(single.err, "");
     const auto batch =
-        Shell("env -u XDG_RUNTIME_DIR " + Quote(kCli) + " plot --view formant --out-dir " +
-                  Quote(dir.File("out")) + " " + Quote(corpus[0]) + " " + Quote(corpus[1]),
+        Shell(session + Quote(kCli) + " plot --view formant --out-dir " + Quote(dir.File("out")) +
+                  " " + Quote(corpus[0]) + " " + Quote(corpus[1]),
               dir);
     EXPECT_EQ(batch.status, 0);
     EXPECT_EQ(batch.err, "tessivox-cli: plot: 2 of 2 files written, 0 skipped, 0 failed\n");
     EXPECT_EQ(FolderContents(dir.File("out")).size(), size_t{2});
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
 }
 
 TEST(CliBatchInfo, ManyFilesOnStdoutGoOnPastABadOne) {
