@@ -438,6 +438,9 @@ int RunBatch(CliOptions& options, int argc, char** argv, int first, const BatchC
         }
         ++done;
     };
+    // One file a worker at most; a lone file runs on this thread, where its
+    // analysis may still spread over the shared pool.
+    jobs = std::min(jobs, files.size());
     if (jobs == 1 || command.mainThreadOnly) {
         for (size_t i = 0; i < files.size(); ++i) {
             runFile(i);
