@@ -13,6 +13,7 @@
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
 #include "Cli/PlotAnalysisViews.h"
+#include "Cli/PlotMarks.h"
 #include "Engine/Wave/Wave.h"
 #include "Platform/System/SafeSave.h"
 #include "Settings/PreferenceGroups.h"
@@ -23,14 +24,16 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: tessivox-cli plot IN OUT.png [--view wave|nb|wb|lpc] [--width PX] [--height PX]\n"
-    "                         [--from FRAME] [--to FRAME] [--channel 1|2] [raw input options]\n"
+    "                         [--from FRAME] [--to FRAME] [--channel 1|2] [--marks FILE]\n"
+    "                         [raw input options]\n"
     "       tessivox-cli plot IN OUT.png --view formant [--from FRAME] [--to FRAME]\n"
     "                         [--shift-ms MS] [--order P] [--channel 1|2] [...]\n"
     "       tessivox-cli plot IN OUT.png --view spectrum --at SECONDS [--points N]\n"
     "                         [--window NAME] [--channel 1|2] [...]\n"
     "Draws a page as the editor shows it into a PNG image (default 1000 x 300 pixels, the\n"
     "whole sound; TO exclusive), with the preference groups' defaults. No display is needed.\n"
-    "  wave      the waveform with its time ruler and amplitude axis\n"
+    "  wave      the waveform with its time ruler and amplitude axis; with --marks, the\n"
+    "            marks of a mark or label file (.xk3, .lab, ...) in the ruler's strip\n"
     "  nb        the narrow-band spectrogram with its frequency axis and time ruler\n"
     "  wb        the wide-band spectrogram, likewise\n"
     "  lpc       the LPC spectrogram of the formant view's settings, likewise\n"
@@ -46,18 +49,28 @@ struct PlotContext {
     Scope display;
     int width;
     int height;
+    std::optional<std::string> marksPath;
 };
 
 using PlotDraw = bool (*)(PlotContext& context, QImage& image, std::string& error);
 
 bool DrawWaveView(PlotContext& context, QImage& image, std::string& error) {
     context.control.GetDrawer().PeakCache().Finish();  // every column from the finished overview
+    if (context.marksPath) {
+        context.control.SetRulerHeight(WavePageLayout::kRulerHeightWithMarks);
+    }
     image = context.control.GrabFrame();
     if (image.isNull()) {
         error = "cannot draw the waveform";
         return false;
     }
-    return true;
+    if (!context.marksPath) {
+        return true;
+    }
+    Wave& wave = context.control.GetWave();
+    return DrawMarkFileOverPlot(image, context.control.PageLayout().plot,
+                                context.control.GetRulerHeight(), wave.GetWorkingFormat(),
+                                context.display, *context.marksPath, error);
 }
 
 bool DrawSpectrogramView(SpectrogramViewKind kind, PlotContext& context, QImage& image,
@@ -161,7 +174,10 @@ int PlotFile(CliOptions& options, const std::string& inPath, const std::string& 
     control.ApplyWaveViewSettings(
         TWaveViewDefault(SettingsKey::kWaveView));  // never loaded: defaults
     PlotContext context{control, Scope(), static_cast<int>(width.value_or(1000)),
-                        static_cast<int>(height.value_or(300))};
+                        static_cast<int>(height.value_or(300)), options.Value("--marks")};
+    if (context.marksPath && viewName != "wave") {
+        return ReportFailure("plot", "--marks draws over the wave view only");
+    }
     control.resize(context.width, context.height);
     if (!control.OpenSound(inPath, choice.typeId, choice.rawFormat, false)) {
         return ReportFailure(inPath, control.GetWave().GetErrorText());
@@ -203,7 +219,8 @@ int PlotFile(CliOptions& options, const std::string& inPath, const std::string& 
 
 int RunPlotCommand(int argc, char** argv, int first) {
     std::set<std::string> valueOptions = InputValueOptions();
-    valueOptions.insert({"--view", "--width", "--height", "--from", "--to", "--channel"});
+    valueOptions.insert(
+        {"--view", "--width", "--height", "--from", "--to", "--channel", "--marks"});
     valueOptions.merge(AnalysisViewValueOptions());
     CliOptions options(valueOptions, {});
     AllowBatchOptions(options);
