@@ -20,6 +20,7 @@ class QMenu;
 class QScrollBar;
 class QToolButton;
 class EditorHost;
+class TAnalysisPanel;
 class TWaveControl;
 
 // The editor window of one sound document. It holds the document and its
@@ -37,6 +38,8 @@ public:
     Wave& GetWave() { return *wave; }
     TWaveEditor& GetEditor() { return *editor; }
     TWaveControl& GetWaveControl() { return *waveControl; }
+    // The analysis pages below the waveform (hidden unless WorkPanelVisible).
+    TAnalysisPanel& GetAnalysisPanel() { return *analysisPanel; }
     // The document's path; empty for a new one.
     QString FilePath() const;
     QString FileFormatText() const;
@@ -134,6 +137,7 @@ private:
     int tag;
     // The waveform view owns the document and its editing front end.
     TWaveControl* waveControl;
+    TAnalysisPanel* analysisPanel = nullptr;
     Wave* wave;
     TWaveEditor* editor;
     PluginCompanions companions;
