@@ -243,10 +243,13 @@ void TFZeroLayer::Prepare(const QRect& rect, const ViewContext& context) {
     plot->SetTimeSpan(static_cast<int64_t>(DisplayStartMs(context.state)),
                       static_cast<int64_t>(DisplayLengthMs(context.state)));
     plot->SetPlotSize(plotRect.width(), plotRect.height());
+    // The rectangle reaches no further than the last frame (the sound's
+    // end while there is no track).
     const FZeroRecords* records = Records(context.state);
-    if (records != nullptr && !records->empty()) {
-        plot->SetLastFrameMs(records->back().timeMs);
-    }
+    plot->SetLastFrameMs(
+        records != nullptr && !records->empty()
+            ? int64_t{records->back().timeMs}
+            : static_cast<int64_t>(context.state.Milliseconds(context.state.frameCount)));
 }
 
 void TFZeroLayer::Draw(QPainter& canvas, const QRect& rect, const ViewContext& context,

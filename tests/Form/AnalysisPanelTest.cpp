@@ -1,0 +1,135 @@
+#include "Form/AnalysisPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <cmath>
+#include <string>
+
+#include "Engine/File/SndFileType.h"
+#include "Platform/Desktop/QtAppSupport.h"
+#include "Settings/AppDefault.h"
+#include "Support/TestSupport.h"
+#include "View/WaveControl.h"
+
+namespace {
+
+namespace ts = testsupport;
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+void Mouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+           Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Where the page pictures are left for looking at.
+std::string Artefact(const std::string& name) {
+    const char* dir = std::getenv("TESSIVOX_VIEW_ARTEFACTS");
+    const std::string folder = dir != nullptr ? dir : "/tmp/tessivox-view";
+    ts::Run("mkdir -p " + ts::Quote(folder));
+    return folder + "/" + name;
+}
+
+// The example speech in a wave view with the analysis panel below it,
+// 1043 pixels wide (a 1000-pixel plot).
+class AnalysisPanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ts::App(); }
+    void SetUp() override {
+        ASSERT_TRUE(control.OpenSound(TESSIVOX_EXAMPLES_DIR "/speech.wav", kFileTypeWave,
+                                      SoundFormat(), false));
+        control.GetWave().DisplayScope().Assign(Scope(0, control.GetWave().FrameCount()));
+        panel.resize(1043, 260);
+        panel.show();
+        panel.AttachDocument(&control, settings);
+        Pump();
+    }
+    // The plot of the page shown, as it is on screen.
+    QImage ShowPage(int index) {
+        panel.setCurrentIndex(index);
+        Pump();
+        return panel.currentWidget()->grab().toImage();
+    }
+
+    TAppDefault settings{TAppDefault::kDefaultsOnly};
+    TWaveControl control;
+    TAnalysisPanel panel;
+};
+
+// Every page of the example shows content once the panel shows it; each is
+// left as a picture.
+TEST_F(AnalysisPanelTest, EveryPageOfTheExampleDrawsItsContent) {
+    FZeroPlot& f0 = *panel.FZeroPage()->Plot();
+    int32_t dispMax = settings.F0.DispMaxHz;
+    ASSERT_NE(f0.AnalyzeAll(dispMax), FZeroRunStatus::Failed);
+    ASSERT_TRUE(panel.FormantPage()->Formants()->Analyze(Scope(0, control.GetWave().FrameCount()),
+                                                         1000, true));
+    struct Case {
+        int index;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{0, "nb"}, Case{1, "wb"}, Case{2, "power"}, Case{3, "f0"}, Case{4, "formant"}}) {
+        const QImage image = ShowPage(c.index);
+        image.save(QString::fromStdString(Artefact("panel-" + std::string(c.name) + ".png")));
+        // The plot is not the face colour of a page with nothing to show.
+        const QRgb face = panel.palette().color(QPalette::Button).rgb();
+        int other = 0;
+        for (int x = 60; x < image.width(); x += 7) {
+            for (int y = 0; y < image.height(); y += 7) {
+                other += image.pixel(x, y) != face;
+            }
+        }
+        EXPECT_GT(other, 100) << c.name;
+    }
+}
+
+// Synthesized pointer events on the F0 page's plot: a drag draws the rubber
+// band and leaves an active rectangle; a press with the right button is left
+// to the pop-up menu; a button-less move over nothing hides the hint.
+TEST_F(AnalysisPanelTest, FZeroPlotTakesTheRubberBandThroughItsPaintBox) {
+    ShowPage(3);
+    QWidget* box = panel.FZeroPage()->PlotBox();
+    FZeroPlot& plot = *panel.FZeroPage()->Plot();
+    Mouse(box, QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(box, QEvent::MouseMove, {200, 120}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(plot.IsDragging());
+    EXPECT_TRUE(panel.FZeroPage()->Page()->Plot().Hint().visible);  // the frequency read-out
+    Mouse(box, QEvent::MouseButtonRelease, {300, 150}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(plot.IsSelectionActive());
+    EXPECT_LT(plot.SelStartMs(), plot.SelEndMs());
+    Mouse(box, QEvent::MouseMove, {600, 5}, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(panel.FZeroPage()->Page()->Plot().Hint().visible);
+    Mouse(box, QEvent::MouseButtonPress, {400, 50}, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(plot.IsSelectionActive());  // untouched by the right button
+}
+
+// The spectrogram page's read-out follows the pointer while the button is
+// held (the linear scale over the image's band) and goes with the button.
+TEST_F(AnalysisPanelTest, SpectrogramReadoutWhileTheButtonIsHeld) {
+    ShowPage(0);
+    QWidget* box = panel.NarrowBand()->PlotBox();
+    const TViewLayerControl& control = panel.NarrowBand()->Page()->Plot();
+    const double high = panel.NarrowBand()->Spectrogram()->GetMaxFrequency();
+    ASSERT_EQ(box->height() % 2, 0);
+    Mouse(box, QEvent::MouseButtonPress, {500, 0}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(control.Hint().visible);
+    EXPECT_TRUE(control.Hint().text.endsWith(QString::asprintf("  %.3f[Hz]", high)))
+        << control.Hint().text.toStdString();
+    Mouse(box, QEvent::MouseMove, {500, box->height() / 2}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(control.Hint().text.endsWith(QString::asprintf("  %.3f[Hz]", high / 2)))
+        << control.Hint().text.toStdString();
+    Mouse(box, QEvent::MouseMove, {500, 10}, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(control.Hint().visible);
+}
+
+}  // namespace
