@@ -91,6 +91,12 @@ TEST_F(AnalysisPanelTest, EveryPageOfTheExampleDrawsItsContent) {
         }
         EXPECT_GT(other, 100) << c.name;
     }
+    // The waveform page above the panel, drawn by the same framework.
+    control.resize(1043, 260);
+    control.GetDrawer().PeakCache().Finish();
+    const QImage wave = control.GrabFrame();
+    wave.save(QString::fromStdString(Artefact("panel-wave.png")));
+    EXPECT_EQ(wave.width(), 1043);
 }
 
 // Synthesized pointer events on the F0 page's plot: a drag draws the rubber
