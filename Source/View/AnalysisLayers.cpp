@@ -7,6 +7,7 @@
 
 #include "Engine/Analysis/FormantAnalyze.h"
 #include "View/FZeroPlot.h"
+#include "View/FormantPoints.h"
 #include "View/PowerAnalyze.h"
 #include "View/Spectrogram.h"
 #include "View/ViewAxes.h"
@@ -524,7 +525,10 @@ void TFormantLayer::Draw(QPainter& canvas, const QRect& rect, const ViewContext&
         return;
     }
     const FormantDotStyle band = BandStyle(context.state);
-    DrawFormantDots(canvas, rect, LayoutFormantDots(*formants, rect, band), band);
+    DrawFormantPoints(canvas,
+                      LayoutFormantPoints(*formants, rect, band, context.state.display,
+                                          context.state.samplingRate),
+                      band, context.metrics.penWidth);
 }
 
 void TFormantLayer::DrawOverlay(QPainter& canvas, const QRect& rect, const ViewContext& context) {

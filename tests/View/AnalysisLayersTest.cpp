@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Engine/Analysis/FZeroPlotObject.h"
+#include "Engine/Analysis/FormantAnalyze.h"
 #include "Engine/Wave/Wave.h"
 #include "Support/TestSupport.h"
 #include "View/AnalysisPages.h"
 #include "View/FZeroPlot.h"
+#include "View/FormantPoints.h"
 #include "View/PowerAnalyze.h"
 #include "View/PowerCurve.h"
 #include "View/ViewTestSupport.h"
@@ -317,4 +319,45 @@ TEST(PowerCurve, GuardsAndTheFullScaleFrame) {
     EXPECT_NEAR(TPowerAnalyze::DisplayLevel(0.0f), 90.309, 0.001);
     EXPECT_EQ(PowerFrameAt(input, 149), 1);
     EXPECT_EQ(PowerFrameAt(input, 400), -1);
+}
+
+// Formant points: a frame without the formant breaks the line, a point
+// above the band neither draws nor breaks it, and the frames run two past
+// the range's end.
+TEST(FormantPoints, LinesBreaksAndTheRange) {
+    TFormantAnalyze formants(nullptr);
+    formants.SetFrameShiftMs(10);
+    formants.Resize(20);
+    const float f1[] = {500, 500, 0,   500, 500, 9000, 500, 500, 500, 500,
+                        500, 500, 500, 500, 500, 500,  500, 500, 500, 500};
+    for (uint32_t i = 0; i < 20; ++i) {
+        formants.SetFormant(i, 0, {f1[i], 50});
+    }
+    FormantDotStyle style;
+    style.lowHz = 0;
+    style.highHz = 1000;
+    style.maxFormant = 1;
+    style.lines = true;
+    style.startMs = 0;
+    style.lengthMs = 100;
+    // 100 ms at 1000 Hz over 100 pixels: one pixel per sample.
+    const FormantPointLayout layout =
+        LayoutFormantPoints(formants, QRect(0, 0, 100, 100), style, Scope(0, 100), 1000);
+    std::vector<int> xs;
+    for (const FormantPoint& p : layout.points) {
+        xs.push_back(p.x);
+        EXPECT_EQ(p.y, 50);
+    }
+    // Frames 0..11 are visited (ceil(100 / 10) + 2); 10 and 11 lie past the
+    // right edge; frame 2 has no F1 and frame 5 is above the band.
+    EXPECT_EQ(xs, (std::vector<int>{0, 10, 30, 40, 60, 70, 80, 90, 100}));
+    std::vector<std::pair<int, int>> joined;
+    for (const FormantPointLine& l : layout.lines) {
+        joined.emplace_back(l.line.x1(), l.line.x2());
+    }
+    EXPECT_EQ(joined, (std::vector<std::pair<int, int>>{
+                          {0, 10}, {30, 40}, {40, 60}, {60, 70}, {70, 80}, {80, 90}, {90, 100}}));
+    formants.SetFrameShiftMs(0);
+    EXPECT_TRUE(LayoutFormantPoints(formants, QRect(0, 0, 100, 100), style, Scope(0, 100), 1000)
+                    .points.empty());
 }
