@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 
 #include "Settings/AppDefault.h"
 #include "View/FormantPlot.h"
@@ -267,7 +268,22 @@ void TframePower::Apply(const TAppDefault& s) {
 // F0.
 
 TframeFzero::TframeFzero(QWidget* parent)
-    : TAnalyzerFrame(AnalysisPageKind::FZero, "pbxF0", "pbxF0Axis", parent) {}
+    : TAnalyzerFrame(AnalysisPageKind::FZero, "pbxF0", "pbxF0Axis", parent),
+      actSpectroShow(new QAction("スペクトログラムを重ねて表示", this)) {
+    actSpectroShow->setObjectName("actF0_SpectroShow");
+    actSpectroShow->setCheckable(true);
+    connect(actSpectroShow, &QAction::triggered, this,
+            [this](bool checked) { SetUnderlayShown(checked); });
+    // The pop-up menu opens on the right button, which the F0 layer leaves.
+    PlotBox()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PlotBox()->addAction(actSpectroShow);
+}
+
+void TframeFzero::SetUnderlayShown(bool shown) {
+    underlay = shown && !logScale;
+    actSpectroShow->setChecked(underlay);
+    AnalyzeDisplay(false);
+}
 
 void TframeFzero::CreateAnalysis(Wave* wave) {
     const FZeroAnalysisSettings kept = plot ? plot->GetSettings() : FZeroAnalysisSettings{};
@@ -315,7 +331,10 @@ void TframeFzero::Apply(const TAppDefault& s) {
     style = FZeroPointStyle::FromSettings(s.F0);
     // A logarithmic F0 axis never shows the underlay; the editor stores
     // UnderlayShown() back into SpectrogramVisibled.
-    underlay = s.F0.SpectrogramVisibled && !s.F0.IndepIsLogScale;
+    logScale = s.F0.IndepIsLogScale;
+    underlay = s.F0.SpectrogramVisibled && !logScale;
+    actSpectroShow->setChecked(underlay);
+    actSpectroShow->setEnabled(!logScale);
     FZeroAnalysisSettings a;
     a.calcMinHz = s.F0.CalcMinHz;
     a.calcMaxHz = s.F0.CalcMaxHz;
@@ -345,7 +364,93 @@ void TframeFzero::PrepareLayers() {
 // Formants.
 
 TframeFormant::TframeFormant(QWidget* parent)
-    : TAnalyzerFrame(AnalysisPageKind::Formant, "pbxFormant", "pbxFormantAxis", parent) {}
+    : TAnalyzerFrame(AnalysisPageKind::Formant, "pbxFormant", "pbxFormantAxis", parent) {
+    MakeActions();
+}
+
+void TframeFormant::MakeActions() {
+    struct Command {
+        const char* name;
+        const char* caption;
+        std::function<void(bool)> run;
+    };
+    const Command commands[] = {
+        {"actFormant_ShowFormant", "フォルマントを表示する",
+         [this](bool on) { SetFormantsShown(on); }},
+        {"actFormant_ShowUnvoiceFormant", "子音部分のフォルマントを表示する",
+         [this](bool on) {
+             if (formants) {
+                 formants->showUnvoicedFormants = on;
+             }
+             RefreshView();
+         }},
+        {"actFormant_ShowSpectrogram", "スペクトログラムを表示する",
+         [this](bool on) { SetSpectrogramShown(on); }},
+        {"actFormant_NBSpectrogram", "狭帯域スペクトログラム",
+         [this](bool) { SetUnderlay(Underlay::NarrowBand); }},
+        {"actFormant_WBSpectrogram", "広帯域スペクトログラム",
+         [this](bool) { SetUnderlay(Underlay::WideBand); }},
+        {"actFormant_LPCSpectrogram", "LPCスペクトログラム",
+         [this](bool) { SetUnderlay(Underlay::Lpc); }},
+    };
+    PlotBox()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const Command& c : commands) {
+        auto* action = new QAction(c.caption, this);
+        action->setObjectName(c.name);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, c.run);
+        PlotBox()->addAction(action);
+        actions.push_back(action);
+    }
+    UpdateActions();
+}
+
+QAction* TframeFormant::ActionByName(const QString& name) const {
+    for (QAction* action : actions) {
+        if (action->objectName() == name) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void TframeFormant::UpdateActions() {
+    auto set = [this](const char* name, bool checked, bool enabled) {
+        QAction* action = ActionByName(name);
+        action->setChecked(checked);
+        action->setEnabled(enabled);
+    };
+    set("actFormant_ShowFormant", formantsShown, true);
+    set("actFormant_ShowUnvoiceFormant", formants && formants->showUnvoicedFormants, formantsShown);
+    // A logarithmic axis never shows the spectrogram.
+    set("actFormant_ShowSpectrogram", spectrogramShown, !logScale);
+    set("actFormant_NBSpectrogram", underlay == Underlay::NarrowBand, spectrogramShown);
+    set("actFormant_WBSpectrogram", underlay == Underlay::WideBand, spectrogramShown);
+    set("actFormant_LPCSpectrogram", underlay == Underlay::Lpc, spectrogramShown);
+}
+
+void TframeFormant::SetFormantsShown(bool shown) {
+    formantsShown = shown;
+    if (formants) {
+        formants->showFormants = shown;
+    }
+    // Something always shows: with both hidden the spectrogram comes back.
+    if (!formantsShown && !spectrogramShown && !logScale) {
+        spectrogramShown = true;
+    }
+    UpdateActions();
+    AnalyzeDisplay(false);
+}
+
+void TframeFormant::SetSpectrogramShown(bool shown) {
+    spectrogramShown = shown && !logScale;
+    if (!formantsShown && !spectrogramShown) {
+        spectrogramShown = !logScale;
+        formantsShown = logScale;
+    }
+    UpdateActions();
+    AnalyzeDisplay(false);
+}
 
 void TframeFormant::CreateAnalysis(Wave* wave) {
     formants = wave != nullptr ? std::make_unique<TFormantAnalyze>(wave) : nullptr;
@@ -386,6 +491,7 @@ void TframeFormant::Analyze(bool forced) {
 
 void TframeFormant::SetUnderlay(Underlay value) {
     underlay = value;
+    UpdateActions();
     if (fft) {
         ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
     }
@@ -394,7 +500,8 @@ void TframeFormant::SetUnderlay(Underlay value) {
 
 void TframeFormant::Apply(const TAppDefault& s) {
     style = FormantDotStyleFromSettings(s.Formant);
-    spectrogramShown = s.Formant.SpectrogramVisibled && !s.Formant.IndepIsLogScale;
+    logScale = s.Formant.IndepIsLogScale;
+    spectrogramShown = s.Formant.SpectrogramVisibled && !logScale;
     formantsShown = s.Formant.FormantVisibled;
     if (formants) {
         formants->SetOptions(FormantOptionsFromSettings(s.Formant));
@@ -415,6 +522,7 @@ void TframeFormant::Apply(const TAppDefault& s) {
         ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
         ApplySpectrogramSettings(*lpc, lpcSettings);
     }
+    UpdateActions();
 }
 
 void TframeFormant::PrepareLayers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QWidget>
 #include <memory>
 
@@ -152,6 +153,9 @@ public:
     explicit TframeFzero(QWidget* parent = nullptr);
     FZeroPlot* Plot() const { return plot.get(); }
     bool UnderlayShown() const { return underlay; }
+    // actF0_SpectroShow: the spectrogram under the points, on a linear axis.
+    QAction* SpectroShowAction() const { return actSpectroShow; }
+    void SetUnderlayShown(bool shown);
 
 protected:
     void CreateAnalysis(Wave* wave) override;
@@ -167,6 +171,8 @@ private:
     FZeroPointStyle style;
     SpectrogramSettings underlaySettings;
     bool underlay = false;
+    bool logScale = false;
+    QAction* actSpectroShow = nullptr;
 };
 
 class TframeFormant : public TAnalyzerFrame {
@@ -176,6 +182,13 @@ public:
     explicit TframeFormant(QWidget* parent = nullptr);
     TFormantAnalyze* Formants() const { return formants.get(); }
     void SetUnderlay(Underlay value);
+    void SetFormantsShown(bool shown);
+    void SetSpectrogramShown(bool shown);
+    bool FormantsShown() const { return formantsShown; }
+    bool SpectrogramShown() const { return spectrogramShown; }
+    Underlay CurrentUnderlay() const { return underlay; }
+    // The pop-up menu's commands by name (actFormant_ShowFormant, ...).
+    QAction* ActionByName(const QString& name) const;
 
 protected:
     void CreateAnalysis(Wave* wave) override;
@@ -193,6 +206,10 @@ private:
     FormantDotStyle style;
     SpectrogramSettings nbSettings, wbSettings, lpcSettings;
     Underlay underlay = Underlay::WideBand;
+    void MakeActions();
+    void UpdateActions();
     bool spectrogramShown = true;
     bool formantsShown = true;
+    bool logScale = false;
+    QList<QAction*> actions;
 };

@@ -138,4 +138,43 @@ TEST_F(AnalysisPanelTest, SpectrogramReadoutWhileTheButtonIsHeld) {
     EXPECT_FALSE(control.Hint().visible);
 }
 
+// The formant page's commands: the underlay choice decides which of the
+// two spectrogram layers shows, hiding the formants and the spectrogram
+// brings the spectrogram back, and a logarithmic axis disables it.
+TEST_F(AnalysisPanelTest, FormantCommandsChooseTheLayers) {
+    ShowPage(4);
+    TframeFormant& frame = *panel.FormantPage();
+    auto trigger = [&](const char* name) { frame.ActionByName(name)->trigger(); };
+    struct Case {
+        const char* command;
+        bool fftVisible, lpcVisible, formantsVisible;
+    };
+    const Case kCases[] = {
+        {"actFormant_LPCSpectrogram", false, true, true},
+        {"actFormant_NBSpectrogram", true, false, true},
+        {"actFormant_ShowFormant", true, false, false},      // formants off
+        {"actFormant_ShowSpectrogram", true, false, false},  // both off: it comes back
+        {"actFormant_ShowFormant", true, false, true},
+    };
+    for (const Case& c : kCases) {
+        trigger(c.command);
+        Pump();
+        EXPECT_EQ(frame.Page()->FormantFftLayer()->IsVisible(), c.fftVisible) << c.command;
+        EXPECT_EQ(frame.Page()->FormantLpcLayer()->IsVisible(), c.lpcVisible) << c.command;
+        EXPECT_EQ(frame.Page()->FormantLayer()->IsVisible(), c.formantsVisible) << c.command;
+    }
+    EXPECT_TRUE(frame.SpectrogramShown());
+    settings.Formant.IndepIsLogScale = true;
+    frame.ApplySettings(settings);
+    frame.RefreshView();
+    EXPECT_FALSE(frame.ActionByName("actFormant_ShowSpectrogram")->isEnabled());
+    EXPECT_FALSE(frame.Page()->FormantFftLayer()->IsVisible());
+    // The F0 page likewise never shows its underlay on a logarithmic axis.
+    settings.F0.SpectrogramVisibled = true;
+    settings.F0.IndepIsLogScale = true;
+    panel.FZeroPage()->ApplySettings(settings);
+    EXPECT_FALSE(panel.FZeroPage()->UnderlayShown());
+    EXPECT_FALSE(panel.FZeroPage()->SpectroShowAction()->isEnabled());
+}
+
 }  // namespace
