@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "Engine/File/SndFileType.h"
@@ -175,6 +176,53 @@ TEST_F(AnalysisPanelTest, FormantCommandsChooseTheLayers) {
     panel.FZeroPage()->ApplySettings(settings);
     EXPECT_FALSE(panel.FZeroPage()->UnderlayShown());
     EXPECT_FALSE(panel.FZeroPage()->SpectroShowAction()->isEnabled());
+}
+
+// The editor's page and the command line's plot of the same range and size
+// are the same pixels: both come from the same page builder.
+TEST(AnalysisFrames, EditorPageAndCommandLinePlotAreTheSamePixels) {
+    ts::App();
+    ts::TempDir dir;
+    TAppDefault settings{TAppDefault::kDefaultsOnly};
+    TWaveControl control;
+    ASSERT_TRUE(control.OpenSound(TESSIVOX_EXAMPLES_DIR "/speech.wav", kFileTypeWave, SoundFormat(),
+                                  false));
+    control.GetWave().DisplayScope().Assign(Scope(0, 44100));
+    control.GetWave().SelectionScope().Assign(Scope(0, 0));
+    for (const char* view : {"nb", "power"}) {
+        std::unique_ptr<TAnalyzerFrame> frame;
+        if (std::string(view) == "nb") {
+            frame = std::make_unique<TframeNBSpectrogram>();
+        } else {
+            frame = std::make_unique<TframePower>();
+        }
+        frame->resize(643, 200);
+        frame->show();
+        Pump();
+        frame->AttachDocument(&control);
+        frame->ApplySettings(settings);
+        frame->AnalyzeDisplay(true);
+        Pump();
+        const QImage editor = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const std::string out = dir.File(std::string(view) + ".png");
+        ASSERT_EQ(ts::Run(ts::Quote(TESSIVOX_CLI_PATH) + " plot " +
+                          ts::Quote(TESSIVOX_EXAMPLES_DIR "/speech.wav") + " " + ts::Quote(out) +
+                          " --view " + view + " --width 643 --height 200 --to 44100 2>&1")
+                      .status,
+                  0);
+        const QImage cli =
+            QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(editor.size(), cli.size()) << view;
+        int differing = 0;
+        // The plot (right of the axis strip, whose face colour is the
+        // palette's) pixel for pixel.
+        for (int y = 0; y < cli.height(); ++y) {
+            for (int x = 43; x < cli.width(); ++x) {
+                differing += editor.pixel(x, y) != cli.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << view;
+    }
 }
 
 }  // namespace
