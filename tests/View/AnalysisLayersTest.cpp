@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -360,4 +361,31 @@ TEST(FormantPoints, LinesBreaksAndTheRange) {
     formants.SetFrameShiftMs(0);
     EXPECT_TRUE(LayoutFormantPoints(formants, QRect(0, 0, 100, 100), style, Scope(0, 100), 1000)
                     .points.empty());
+}
+
+// Formant tags: each keeps its leader to its true height, and a tag that
+// would overlap the one below is pushed up above it; values below 0.01 Hz
+// and values outside the strip have no tag.
+TEST(FormantTags, HigherTagsArePushedAboveTheOnesBelow) {
+    viewtest::EnsureApplication();
+    const QFont font = ViewPaintStyle().Font(9);
+    const QFontMetrics metrics(font);
+    const QRect strip(0, 0, 43, 300);
+    const std::vector<std::pair<double, uint32_t>> values = {
+        {500, 0x0000FF}, {520, 0xFF0000}, {0.0, 0x008000}, {4000, 0x00FFFF}, {9000, 0x00FFFF}};
+    const auto tags = LayoutFormantTags(values, strip, 0, 4500, false, metrics);
+    ASSERT_EQ(tags.size(), 3u);
+    const int h = metrics.height();
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const double hz = i == 0 ? 500 : i == 1 ? 520 : 4000;
+        const int ty = 300 - static_cast<int>(hz / 4500 * 300 + 0.5) + 1;
+        EXPECT_EQ(tags[i].leader.y2(), ty) << i;  // the leader ends at the true height
+        EXPECT_EQ(tags[i].leader.x2(), 42) << i;
+    }
+    EXPECT_EQ(tags[0].text, "500Hz");
+    // 520 Hz lies a pixel above 500 Hz: its tag goes right above the first.
+    EXPECT_EQ(tags[1].leader.y1(), tags[0].leader.y1() - h - 2);
+    EXPECT_LE(tags[1].box.bottom(), tags[0].box.top());
+    // 4000 Hz is far above: it keeps its own height.
+    EXPECT_EQ(tags[2].leader.y1(), tags[2].leader.y2());
 }
