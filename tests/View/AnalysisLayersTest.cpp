@@ -389,3 +389,43 @@ TEST(FormantTags, HigherTagsArePushedAboveTheOnesBelow) {
     // 4000 Hz is far above: it keeps its own height.
     EXPECT_EQ(tags[2].leader.y1(), tags[2].leader.y2());
 }
+
+// Settings files are outside input: a PlotWidth of 0 or a DispMaxdb of 0
+// draws no points and no curve, and divides nothing, in the page and in
+// its read-outs.
+TEST(AnalysisPages, ZeroFrameShiftAndZeroRangeDrawNothing) {
+    std::vector<int16_t> tone(11025);
+    for (size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 200 * i / 11025.0));
+    }
+    FZeroPageFixture f(tone);
+    for (auto& r : f.Records()) {
+        r.f0 = 200;
+        r.flag = 1;
+    }
+    f.style.plotWidthMs = 0;
+    f.Build();
+    const QImage f0 = f.RenderPlot(500, 200);
+    EXPECT_EQ(viewtest::CountColumnsWithColour(f0, 0, 500, 0, 200, kRed), 0);
+    f.page->Plot().MouseMove({}, 250, 100);  // the point read-out
+    EXPECT_FALSE(f.page->Plot().Hint().visible);
+
+    TPowerAnalyze power(&f.wave);
+    ASSERT_TRUE(power.Analyze(Scope(0, f.wave.FrameCount()), 500, true));
+    PageSources sources;
+    sources.wave = &f.wave;
+    sources.drawer = &f.drawer;
+    sources.power = &power;
+    sources.dispMaxDb = 0;
+    ViewPage page(AnalysisPageKind::Power, sources);
+    QImage image(543, 200, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        page.Render(painter, image.rect(), ViewMetrics());
+    }
+    EXPECT_EQ(viewtest::CountColumnsWithColour(image, 43, 543, 0, 200, kBlue), 0);
+    page.Plot().SetClientRect(QRect(0, 0, 500, 200));
+    page.Plot().MouseMove({}, 250, 100);
+    page.Plot().MouseDown(MouseButton::Left, {}, 250, 100);
+    EXPECT_EQ(page.Plot().Hint().text.toStdString(), "500[ms]  0[db]");
+}
