@@ -386,6 +386,12 @@ void TframeFormant::MakeActions() {
          }},
         {"actFormant_ShowSpectrogram", "スペクトログラムを表示する",
          [this](bool on) { SetSpectrogramShown(on); }},
+        {"actFormant_ShowVoiceSpectrogram", "母音部分のスペクトログラムを表示する",
+         [this](bool on) {
+             voiceOnly = on;
+             UpdateActions();
+             AnalyzeDisplay(true);
+         }},
         {"actFormant_NBSpectrogram", "狭帯域スペクトログラム",
          [this](bool) { SetUnderlay(Underlay::NarrowBand); }},
         {"actFormant_WBSpectrogram", "広帯域スペクトログラム",
@@ -424,6 +430,7 @@ void TframeFormant::UpdateActions() {
     set("actFormant_ShowUnvoiceFormant", formants && formants->showUnvoicedFormants, formantsShown);
     // A logarithmic axis never shows the spectrogram.
     set("actFormant_ShowSpectrogram", spectrogramShown, !logScale);
+    set("actFormant_ShowVoiceSpectrogram", voiceOnly, spectrogramShown);
     set("actFormant_NBSpectrogram", underlay == Underlay::NarrowBand, spectrogramShown);
     set("actFormant_WBSpectrogram", underlay == Underlay::WideBand, spectrogramShown);
     set("actFormant_LPCSpectrogram", underlay == Underlay::Lpc, spectrogramShown);
@@ -484,9 +491,38 @@ void TframeFormant::Analyze(bool forced) {
     if (!spectrogramShown || Current() == nullptr || CurrentWave() == nullptr) {
         return;
     }
+    if (fft) {
+        fft->blankIntervals = voiceOnly && formants != nullptr
+                                  ? UnvoicedIntervals(formants->VowelIntervals(), *CurrentWave())
+                                  : std::vector<std::pair<uint32_t, uint32_t>>{};
+    }
     if (forced || NeedsAnalysis()) {
         AnalyzeQuick(*Current(), *CurrentWave(), PlotSize());
     }
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> UnvoicedIntervals(
+    const std::vector<std::pair<uint32_t, uint32_t>>& voiced, const Wave& wave) {
+    std::vector<std::pair<uint32_t, uint32_t>> blanks;
+    if (voiced.empty()) {
+        return blanks;  // no vowel stretches known: nothing is blanked
+    }
+    const uint32_t rate = wave.GetWorkingFormat().GetSamplingRate();
+    const auto soundMs =
+        rate == 0 ? 0u : static_cast<uint32_t>(uint64_t{wave.FrameCount()} * 1000 / rate);
+    std::vector<std::pair<uint32_t, uint32_t>> sorted = voiced;
+    std::sort(sorted.begin(), sorted.end());
+    uint32_t from = 0;
+    for (const auto& [start, end] : sorted) {
+        if (start > from) {
+            blanks.emplace_back(from, start);
+        }
+        from = std::max(from, end);
+    }
+    if (from < soundMs) {
+        blanks.emplace_back(from, soundMs);
+    }
+    return blanks;
 }
 
 void TframeFormant::SetUnderlay(Underlay value) {
@@ -501,6 +537,7 @@ void TframeFormant::SetUnderlay(Underlay value) {
 void TframeFormant::Apply(const TAppDefault& s) {
     style = FormantDotStyleFromSettings(s.Formant);
     logScale = s.Formant.IndepIsLogScale;
+    voiceOnly = s.Formant.VoiceSpectrogramVisibled;
     spectrogramShown = s.Formant.SpectrogramVisibled && !logScale;
     formantsShown = s.Formant.FormantVisibled;
     if (formants) {

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Engine/Analysis/FormantAnalyze.h"
 #include "View/AnalysisPages.h"
@@ -210,6 +212,12 @@ private:
     void UpdateActions();
     bool spectrogramShown = true;
     bool formantsShown = true;
+    bool voiceOnly = true;  // the FFT underlay blanked outside vowels
     bool logScale = false;
     QList<QAction*> actions;
 };
+
+// The stretches of a sound outside the vowel intervals (ms), which the
+// formant page's FFT underlay paints out; none when no vowel is known.
+std::vector<std::pair<uint32_t, uint32_t>> UnvoicedIntervals(
+    const std::vector<std::pair<uint32_t, uint32_t>>& voiced, const Wave& wave);

@@ -226,3 +226,21 @@ TEST(AnalysisFrames, EditorPageAndCommandLinePlotAreTheSamePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnvoicedIntervals, TheComplementOfTheVowelsWithinTheSound) {
+    ts::App();
+    Wave wave;
+    ASSERT_TRUE(
+        wave.OpenFile(TESSIVOX_EXAMPLES_DIR "/speech.wav", kFileTypeWave, SoundFormat(), false));
+    const auto soundMs = static_cast<uint32_t>(uint64_t{wave.FrameCount()} * 1000 /
+                                               wave.GetWorkingFormat().GetSamplingRate());
+    using Intervals = std::vector<std::pair<uint32_t, uint32_t>>;
+    EXPECT_EQ(UnvoicedIntervals({}, wave), Intervals{});
+    EXPECT_EQ(UnvoicedIntervals({{300, 500}, {100, 200}}, wave),
+              (Intervals{{0, 100}, {200, 300}, {500, soundMs}}));
+    EXPECT_EQ(UnvoicedIntervals({{0, soundMs}}, wave), Intervals{});
+}
+
+}  // namespace
