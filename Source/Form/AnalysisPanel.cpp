@@ -18,9 +18,17 @@ TAnalysisPanel::TAnalysisPanel(QWidget* parent)
     addTab(fzero, "F0");
     addTab(formant, "フォルマント");
     connect(this, &QTabWidget::currentChanged, this, [this] { UpdateView(); });
+    for (TAnalyzerFrame* frame : Frames()) {
+        connect(frame, &TAnalyzerFrame::displayFlagsChanged, this, [this, frame] {
+            if (store != nullptr) {
+                frame->StoreDisplayFlags(*store);
+            }
+        });
+    }
 }
 
-void TAnalysisPanel::AttachDocument(TWaveControl* control, const TAppDefault& settings) {
+void TAnalysisPanel::AttachDocument(TWaveControl* control, TAppDefault& settings) {
+    store = &settings;
     for (TAnalyzerFrame* frame : Frames()) {
         frame->AttachDocument(control);
         frame->ApplySettings(settings);

@@ -18,8 +18,9 @@ public:
     explicit TAnalysisPanel(QWidget* parent = nullptr);
 
     // Attaches every page to the document and follows its display and
-    // selection from then on.
-    void AttachDocument(TWaveControl* control, const TAppDefault& settings);
+    // selection from then on; the pages' display flags are written into
+    // `settings` when their commands change them.
+    void AttachDocument(TWaveControl* control, TAppDefault& settings);
     void ApplySettings(const TAppDefault& settings);
     // The display range or the sound changed: the page shown re-analyses
     // what it needs and every page repaints.
@@ -38,6 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TAppDefault* store = nullptr;
     TframeNBSpectrogram* nb;
     TframeWBSpectrogram* wb;
     TframePower* power;

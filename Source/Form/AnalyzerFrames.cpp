@@ -283,6 +283,18 @@ void TframeFzero::SetUnderlayShown(bool shown) {
     underlay = shown && !logScale;
     actSpectroShow->setChecked(underlay);
     AnalyzeDisplay(false);
+    emit displayFlagsChanged();
+}
+
+void TframeFzero::StoreDisplayFlags(TAppDefault& s) const {
+    s.F0.SpectrogramVisibled = underlay;
+}
+
+void TframeFormant::StoreDisplayFlags(TAppDefault& s) const {
+    s.Formant.FormantVisibled = formantsShown;
+    s.Formant.SpectrogramVisibled = spectrogramShown;
+    s.Formant.VoiceSpectrogramVisibled = voiceOnly;
+    s.Formant.UnvoiceFormantVisibled = formants != nullptr && formants->showUnvoicedFormants;
 }
 
 void TframeFzero::CreateAnalysis(Wave* wave) {
@@ -405,6 +417,7 @@ void TframeFormant::MakeActions() {
         action->setObjectName(c.name);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, c.run);
+        connect(action, &QAction::triggered, this, &TAnalyzerFrame::displayFlagsChanged);
         PlotBox()->addAction(action);
         actions.push_back(action);
     }

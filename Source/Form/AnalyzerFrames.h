@@ -55,8 +55,17 @@ public:
     void AnalyzeDisplay(bool forced) override;
 
     ViewPage* Page() const { return page.get(); }
+
+signals:
+    // A page command changed a display flag (StoreDisplayFlags keeps it).
+    void displayFlagsChanged();
+
+public:
     TViewPaintBox* PlotBox() const { return plotBox; }
     TViewPaintBox* AxisBox() const { return axisBox; }
+    // Writes the display flags the page's commands change into the
+    // settings (F0 and formant pages; they persist the moment they change).
+    virtual void StoreDisplayFlags(TAppDefault&) const {}
     // The mark strip's layer for the pages built from now on.
     void SetMarkLayerFactory(MarkLayerFactory factory) { markLayer = std::move(factory); }
 
@@ -158,6 +167,7 @@ public:
     // actF0_SpectroShow: the spectrogram under the points, on a linear axis.
     QAction* SpectroShowAction() const { return actSpectroShow; }
     void SetUnderlayShown(bool shown);
+    void StoreDisplayFlags(TAppDefault& settings) const override;
 
 protected:
     void CreateAnalysis(Wave* wave) override;
@@ -191,6 +201,7 @@ public:
     Underlay CurrentUnderlay() const { return underlay; }
     // The pop-up menu's commands by name (actFormant_ShowFormant, ...).
     QAction* ActionByName(const QString& name) const;
+    void StoreDisplayFlags(TAppDefault& settings) const override;
 
 protected:
     void CreateAnalysis(Wave* wave) override;

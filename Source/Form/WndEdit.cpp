@@ -105,7 +105,7 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     analysisPanel->setVisible(settings.WindowSize.WorkPanelVisible);
     layout->addWidget(analysisPanel, 1);
     layout->addWidget(scrollPanel);
-    analysisPanel->AttachDocument(waveControl, settings);
+    analysisPanel->AttachDocument(waveControl, host.Settings());
 
     MakeActions();
     BindHandlers();

@@ -165,6 +165,12 @@ TEST_F(AnalysisPanelTest, FormantCommandsChooseTheLayers) {
         EXPECT_EQ(frame.Page()->FormantLayer()->IsVisible(), c.formantsVisible) << c.command;
     }
     EXPECT_TRUE(frame.SpectrogramShown());
+    // The flags went into the settings as they changed.
+    EXPECT_TRUE(settings.Formant.FormantVisibled);
+    EXPECT_TRUE(settings.Formant.SpectrogramVisibled);
+    trigger("actFormant_ShowFormant");
+    EXPECT_FALSE(settings.Formant.FormantVisibled);
+    trigger("actFormant_ShowFormant");
     settings.Formant.IndepIsLogScale = true;
     frame.ApplySettings(settings);
     frame.RefreshView();
