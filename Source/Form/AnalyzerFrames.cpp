@@ -323,19 +323,25 @@ PageSources TframeFzero::Sources() {
     return s;
 }
 
-bool TframeFzero::NeedsAnalysis() const {
+bool TframeFzero::UnderlayStale() const {
     return underlay && !AnalysedFor(spectrogram.get(), CurrentWave());
 }
 
+bool TframeFzero::NeedsAnalysis() const {
+    // Every update checks the track's layout against the sound as well.
+    return plot != nullptr || UnderlayStale();
+}
+
 void TframeFzero::Analyze(bool forced) {
-    if (!underlay || !spectrogram || CurrentWave() == nullptr) {
+    if (CurrentWave() == nullptr) {
         return;
     }
-    if (forced || NeedsAnalysis()) {
-        AnalyzeQuick(*spectrogram, *CurrentWave(), PlotSize());
-    }
+    // The track follows the sound (a new length or channel layout).
     if (plot) {
         plot->EnsureLayout(false);
+    }
+    if (underlay && spectrogram && (forced || UnderlayStale())) {
+        AnalyzeQuick(*spectrogram, *CurrentWave(), PlotSize());
     }
 }
 

@@ -178,6 +178,7 @@ protected:
     void PrepareLayers() override;
 
 private:
+    bool UnderlayStale() const;
     std::unique_ptr<FZeroPlot> plot;
     std::unique_ptr<TFFTSpectrogram> spectrogram;
     FZeroPointStyle style;
