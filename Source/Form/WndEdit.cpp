@@ -17,6 +17,7 @@
 
 #include "Engine/File/RawFileStream.h"
 #include "Engine/File/SndFileType.h"
+#include "Form/AnalysisPanel.h"
 #include "Form/DlgSoundFile.h"
 #include "Form/EditorHost.h"
 #include "Form/FrmSpeechRatio.h"
@@ -100,7 +101,11 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     layout->setSpacing(0);
     layout->addWidget(body);
     layout->addWidget(waveControl, 1);
+    analysisPanel = new TAnalysisPanel;
+    analysisPanel->setVisible(settings.WindowSize.WorkPanelVisible);
+    layout->addWidget(analysisPanel, 1);
     layout->addWidget(scrollPanel);
+    analysisPanel->AttachDocument(waveControl, host.Settings());
 
     MakeActions();
     BindHandlers();

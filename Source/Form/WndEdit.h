@@ -21,6 +21,7 @@ class QScrollBar;
 class QToolButton;
 class EditorHost;
 class TAppDefault;
+class TAnalysisPanel;
 class TWaveControl;
 struct OptionsChange;
 
@@ -39,6 +40,8 @@ public:
     Wave& GetWave() { return *wave; }
     TWaveEditor& GetEditor() { return *editor; }
     TWaveControl& GetWaveControl() { return *waveControl; }
+    // The analysis pages below the waveform (hidden unless WorkPanelVisible).
+    TAnalysisPanel& GetAnalysisPanel() { return *analysisPanel; }
     // The document's path; empty for a new one.
     QString FilePath() const;
     QString FileFormatText() const;
@@ -139,6 +142,7 @@ private:
     int tag;
     // The waveform view owns the document and its editing front end.
     TWaveControl* waveControl;
+    TAnalysisPanel* analysisPanel = nullptr;
     Wave* wave;
     TWaveEditor* editor;
     PluginCompanions companions;
