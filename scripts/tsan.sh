@@ -24,5 +24,5 @@ run() {  # program, filter
 }
 run platform_core_tests 'WorkerPoolTest.*'
 run engine_tests 'CallbackContainer.*:AudioOut.*:AudioIn.*:AudioPlayer.*:HDRecorder.*:SpectrogramAnalyzer.*:LPCSpectrogramAnalyzer.*:FZeroAnalyzer.*:FZeroPlotObject.*:FormantAnalyzeTest.*'
-run view_tests 'WavePeakCacheTest.*'
+run view_tests 'WavePeakCacheTest.*:SpectrogramView.*:FormantPlotTest.*:FZeroPlot.*'
 exit $status

@@ -50,8 +50,10 @@ struct Case {
 const Case kCases[] = {
     {"WAV cut", SplitFileType::Wave, "wav"},
     {"AIFF cut", SplitFileType::Aiff, "aiff"},
-    {"NSP cut", SplitFileType::Nsp, "nsp"},
+    {"AU cut", SplitFileType::AU, "au"},
 };
+// (NSP pieces hold the time they were written, so two writes of the same
+// cut may differ; the comparison of whole files needs types that do not.)
 
 TEST(SplitWaveFailure, AKilledCutLeavesTheOldPieceOrTheNewOne) {
     for (const Case& c : kCases) {
