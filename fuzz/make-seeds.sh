@@ -171,6 +171,8 @@ sox -n -r 16000 -c 2 -e signed -b 16 "$work/stereo-vowel.wav" synth 0.05 sawtoot
 "$cli" f0 "$work/stereo-vowel.wav" --channel 2 -o "$seeds/fuzz_xf0/stereo.xf0"
 # The text reader's seed starts with half the sound's sample count (1600).
 { printf '\x20\x03'; "$cli" f0 "$work/vowel.wav"; } > "$seeds/fuzz_f0_text/vowel"
+# A step between times beyond 16 bits once reached a cast before its check.
+printf '\x20\x0340\t149.533\t1\n501420\t10\t1\n' > "$seeds/fuzz_f0_text/shift-beyond-16-bits"
 "$cli" formant "$work/vowel.wav" -o "$seeds/fuzz_xfn/vowel.xfn"
 "$cli" formant "$work/vowel.wav" -o "$seeds/fuzz_formant_text/vowel.txt"
 "$cli" formant "$work/vowel.wav" --bandwidths -o "$seeds/fuzz_formant_text/bandwidths.txt"
