@@ -15,6 +15,9 @@ packages=(
   # test oracles and harness
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
   python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc praat
+  # readers of exported plots: metafiles (two independent ones), SVG, bitmaps;
+  # the office suite's metafile test skips where it is not installed
+  emf2svg librsvg2-bin libreoffice-draw-nogui
 )
 
 missing=()
