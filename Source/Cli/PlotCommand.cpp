@@ -10,6 +10,7 @@
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
+#include "Cli/ExportCommand.h"
 #include "Cli/PlotAnalysisViews.h"
 #include "Engine/Wave/Wave.h"
 #include "Platform/System/SafeSave.h"
@@ -36,7 +37,13 @@ constexpr const char* kHelp =
     "            and time axes\n"
     "  spectrum  the short-time spectrum (blue) and its cepstral envelope (red) at a time,\n"
     "            as the spectrum window shows them (600 x 400)\n"
-    "A spectrogram of a stereo sound needs --channel.\n";
+    "A spectrogram of a stereo sound needs --channel.\n"
+    "       tessivox-cli plot IN OUT.emf|OUT.bmp|OUT.svg|OUT.pdf|OUT.png --view V[,V...]\n"
+    "                         [--size-mm W:H] [--dpi N] [--from FRAME] [--to FRAME] [...]\n"
+    "Exports a page: the views wave, nb, wb, lpc and power stacked from the top over a\n"
+    "time ruler, at W x H millimetres (default 80:80, at least 1 mm) and N dots per inch\n"
+    "(default 300, 1 to 2400), as the editor's image export lays it out. The type follows\n"
+    "the extension; a PNG of one view without --size-mm or --dpi is drawn as above.\n";
 
 // What every view is drawn from: the loaded document and the image size.
 struct PlotContext {
@@ -129,6 +136,7 @@ int RunPlotCommand(int argc, char** argv, int first) {
     std::set<std::string> valueOptions = InputValueOptions();
     valueOptions.insert({"--view", "--width", "--height", "--from", "--to", "--channel"});
     valueOptions.merge(AnalysisViewValueOptions());
+    valueOptions.merge(ExportValueOptions());
     CliOptions options(valueOptions, {});
     if (const int status = ParseCommand(options, argc, argv, first, "plot", kHelp, 2, 2);
         status >= 0) {
@@ -136,6 +144,9 @@ int RunPlotCommand(int argc, char** argv, int first) {
     }
     const std::string& inPath = options.Files()[0];
     const std::string& outPath = options.Files()[1];
+    if (IsExportRequest(options, outPath)) {
+        return RunExportCommand(options, inPath, outPath);
+    }
     if (options.Value("--view") == "formant") {
         return PlotFormantView(options, inPath, outPath);
     }

@@ -1,0 +1,217 @@
+#include "View/ExportContents.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Wave/Wave.h"
+#include "View/PowerAnalyze.h"
+#include "View/Spectrogram.h"
+#include "View/ViewAxes.h"
+#include "View/ViewPaint.h"
+#include "View/WaveDrawer.h"
+#include "View/WavePage.h"
+
+namespace {
+
+// A content's rectangle split into the strip for the axis title, the strip
+// for the axis and the plot, in device dots.
+struct ContentStrips {
+    QRect title;
+    QRect axis;
+    QRect plot;
+};
+
+ContentStrips SplitContent(const QRect& rect, const ExportMetrics& metrics) {
+    const int titleWidth = std::min(rect.width(), metrics.labelFontPixels * 8 / 5);
+    const int axisWidth = std::min(rect.width() - titleWidth, metrics.axisStripPixels);
+    ContentStrips strips;
+    strips.title = QRect(rect.left(), rect.top(), titleWidth, rect.height());
+    strips.axis = QRect(rect.left() + titleWidth, rect.top(), axisWidth, rect.height());
+    strips.plot = QRect(strips.axis.left() + axisWidth, rect.top(),
+                        std::max(rect.width() - titleWidth - axisWidth, 1), rect.height());
+    return strips;
+}
+
+// A device rectangle in the screen layout pixels the pages' drawing code
+// uses under a painter scaled by `scale`.
+QRect ToLayout(const QRect& device, double scale) {
+    const int left = static_cast<int>(std::lround(device.left() / scale));
+    const int top = static_cast<int>(std::lround(device.top() / scale));
+    const int right = static_cast<int>(std::lround((device.left() + device.width()) / scale));
+    const int bottom = static_cast<int>(std::lround((device.top() + device.height()) / scale));
+    return QRect(left, top, std::max(right - left, 1), std::max(bottom - top, 1));
+}
+
+// The axes' label size in points, as the editor's pages draw them.
+constexpr double kAxisLabelPoints = 8.0;
+
+// The look of the pages on paper: white strips, and the axes' labels of
+// the page's label size in the screen layout the painter is scaled from.
+ViewPaintStyle PageStyle(const ExportMetrics& metrics) {
+    ViewPaintStyle style;
+    style.faceColour = Qt::white;
+    style.windowColour = Qt::white;
+    style.pixelsPerPoint =
+        std::max(metrics.labelFontPixels, 1) / metrics.layoutScale / kAxisLabelPoints;
+    return style;
+}
+
+QFont TitleFont(const ExportMetrics& metrics) {
+    QFont font = PageStyle(metrics).Font(kAxisLabelPoints);
+    font.setPixelSize(std::max(metrics.labelFontPixels, 1));
+    return font;
+}
+
+// The axis title, turned to read upwards, centred in its strip.
+void DrawAxisTitle(QPainter& painter, const QRect& strip, const ExportMetrics& metrics,
+                   const QString& title) {
+    painter.save();
+    painter.setFont(TitleFont(metrics));
+    painter.setPen(Qt::black);
+    painter.translate(strip.left() + strip.width() / 2.0, strip.top() + strip.height() / 2.0);
+    painter.rotate(-90);
+    const QRectF box(-strip.height() / 2.0, -strip.width() / 2.0, strip.height(), strip.width());
+    painter.drawText(box, Qt::AlignCenter, title);
+    painter.restore();
+}
+
+void DrawFrame(QPainter& painter, const QRect& plot, const ExportMetrics& metrics) {
+    painter.save();
+    QPen pen(Qt::black, metrics.penPixels);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot);
+    painter.restore();
+}
+
+double RangeMs(const Scope& range, double samplingRate) {
+    return samplingRate > 0 ? 1000.0 * range.GetLength() / samplingRate : 0.0;
+}
+
+}  // namespace
+
+ExpWaveContent::ExpWaveContent(Wave& wave, TWaveDrawer& drawer)
+    : ExportContent(ExportContentKind::Wave), wave(wave), drawer(drawer) {}
+
+bool ExpWaveContent::Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+                          std::string& error) {
+    const ExportMetrics& metrics = context.metrics;
+    const ContentStrips strips = SplitContent(rect, metrics);
+    const double scale = metrics.layoutScale;
+    const int channels = wave.GetWorkingFormat().GetChannels() == 2 ? 2 : 1;
+    const QRect area = ToLayout(strips.axis.united(strips.plot), scale);
+    const WavePageLayout layout =
+        LayoutWavePage(area, channels, 0, ToLayout(strips.axis, scale).width());
+    WaveDrawOptions options;
+    options.penWidth = std::max(1, metrics.penPixels / 2);
+    options.polygons = !SupportsRasterOps(painter);
+    if (context.range.GetLength() == 0 || context.range.GetStart() >= wave.FrameCount()) {
+        error = "the range to draw is empty";
+        return false;
+    }
+    DrawWavePage(painter, layout, wave, drawer, context.range, PageStyle(metrics), scale, options);
+    DrawAxisTitle(painter, strips.title, metrics, context.english ? "Amplitude" : "振幅");
+    DrawFrame(painter, strips.plot, metrics);
+    return true;
+}
+
+ExpAnalyzeContent::ExpAnalyzeContent(ExportContentKind kind, TSpectrogram& spectrogram)
+    : ExportContent(kind), spectrogram(spectrogram) {}
+
+bool ExpAnalyzeContent::Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+                             std::string& error) {
+    const ExportMetrics& metrics = context.metrics;
+    const ContentStrips strips = SplitContent(rect, metrics);
+    // The spectrogram at one frame per device column of the plot.
+    if (!spectrogram.Analyze(context.range, strips.plot.width(), strips.plot.height())) {
+        error = "cannot analyse the spectrogram of this range";
+        return false;
+    }
+    painter.fillRect(strips.plot, Qt::white);
+    spectrogram.Paint(painter, strips.plot);
+    painter.save();
+    painter.scale(metrics.layoutScale, metrics.layoutScale);
+    const QRect axis = ToLayout(strips.axis, metrics.layoutScale);
+    TSpectrogramObject::DrawAxisFrequency(painter, axis, spectrogram.GetMaxFrequency(),
+                                          spectrogram.GetMinFrequency(), spectrogram.IsLogScale(),
+                                          PageStyle(metrics));
+    painter.restore();
+    // The axis labels its ticks in Hz, and the title says so.
+    const char* title = context.english ? "Frequency(Hz)" : "周波数(Hz)";
+    DrawAxisTitle(painter, strips.title, metrics, QString::fromUtf8(title));
+    DrawFrame(painter, strips.plot, metrics);
+    return true;
+}
+
+ExpPowerContent::ExpPowerContent(TPowerAnalyze& power, double dispMaxDb)
+    : ExportContent(ExportContentKind::Power), power(power), dispMaxDb(dispMaxDb) {}
+
+bool ExpPowerContent::Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+                           std::string& error) {
+    const ExportMetrics& metrics = context.metrics;
+    const ContentStrips strips = SplitContent(rect, metrics);
+    const QRect& plot = strips.plot;
+    if (!power.Analyze(context.range, plot.width(), true)) {
+        error = "cannot analyse the power of this range (a stereo sound needs a channel)";
+        return false;
+    }
+    painter.fillRect(plot, Qt::white);
+    const double length = std::max<double>(context.range.GetLength(), 1.0);
+    const double top = std::max(dispMaxDb, 1.0);
+    QPolygonF curve;
+    const std::vector<float>& values = power.Values();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double sample = static_cast<double>(power.FirstFrameSample()) +
+                              static_cast<double>(i) * power.FrameShiftSamples();
+        const double x = plot.left() + (sample - context.range.GetStart()) / length * plot.width();
+        const double level = std::clamp(TPowerAnalyze::DisplayLevel(values[i]), 0.0, top);
+        curve << QPointF(x, plot.top() + (1.0 - level / top) * plot.height());
+    }
+    painter.save();
+    painter.setClipRect(plot);
+    QPen pen(Qt::black, metrics.penPixels);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(curve);
+    painter.restore();
+    painter.save();
+    painter.scale(metrics.layoutScale, metrics.layoutScale);
+    DrawPowerAxis(painter, ToLayout(strips.axis, metrics.layoutScale), dispMaxDb,
+                  PageStyle(metrics));
+    painter.restore();
+    DrawAxisTitle(painter, strips.title, metrics, context.english ? "Power(dB)" : "パワー(dB)");
+    DrawFrame(painter, plot, metrics);
+    return true;
+}
+
+ExpTimeRulerContent::ExpTimeRulerContent(double samplingRate)
+    : ExportContent(ExportContentKind::TimeRuler), samplingRate(samplingRate) {}
+
+bool ExpTimeRulerContent::Draw(QPainter& painter, const QRect& rect,
+                               const ExportDrawContext& context, std::string&) {
+    const ExportMetrics& metrics = context.metrics;
+    const ContentStrips strips = SplitContent(rect, metrics);
+    const double displayMs = RangeMs(context.range, samplingRate);
+    painter.save();
+    painter.scale(metrics.layoutScale, metrics.layoutScale);
+    DrawTimeRuler(painter, ToLayout(strips.plot, metrics.layoutScale), displayMs, false,
+                  PageStyle(metrics));
+    painter.restore();
+    // The title switches with the labels, so millisecond labels never
+    // stand under a title in seconds.
+    const TimeRulerLayout ruler = LayoutTimeRuler(displayMs, 0, std::max(strips.plot.width(), 1));
+    const bool ms = ruler.milliseconds;
+    const char* title =
+        context.english ? (ms ? "Time(ms)" : "Time(s)") : (ms ? "時間(ms)" : "時間(s)");
+    painter.save();
+    painter.setFont(TitleFont(metrics));
+    painter.setPen(Qt::black);
+    painter.drawText(strips.title.united(strips.axis), Qt::AlignRight | Qt::AlignTop,
+                     QString::fromUtf8(title) + " ");
+    painter.restore();
+    return true;
+}

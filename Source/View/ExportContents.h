@@ -1,0 +1,62 @@
+#pragma once
+
+#include "View/ExportPlot.h"
+
+class TPowerAnalyze;
+class TSpectrogram;
+class TWaveDrawer;
+class Wave;
+
+// The contents of a plot page, each drawing one of the editor's views into
+// its rectangle at the page's resolution: the axis title and axis in the
+// strip at the left, the plot to the right over the chosen range. The
+// objects drawn from are borrowed and must outlive the content.
+
+// The waveform with its amplitude axis, titled "振幅" / "Amplitude".
+class ExpWaveContent : public ExportContent {
+public:
+    ExpWaveContent(Wave& wave, TWaveDrawer& drawer);
+    bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+              std::string& error) override;
+
+private:
+    Wave& wave;
+    TWaveDrawer& drawer;
+};
+
+// A spectrogram analysed anew for the plot's size, over its frequency axis
+// titled in Hz or kHz.
+class ExpAnalyzeContent : public ExportContent {
+public:
+    ExpAnalyzeContent(ExportContentKind kind, TSpectrogram& spectrogram);
+    bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+              std::string& error) override;
+
+private:
+    TSpectrogram& spectrogram;
+};
+
+// The power curve of the range, analysed at the plot's width, over its
+// axis up to `dispMaxDb`, titled "パワー(dB)" / "Power(dB)".
+class ExpPowerContent : public ExportContent {
+public:
+    ExpPowerContent(TPowerAnalyze& power, double dispMaxDb);
+    bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+              std::string& error) override;
+
+private:
+    TPowerAnalyze& power;
+    double dispMaxDb;
+};
+
+// The time axis of the range, 10 mm high, titled "時間(ms)" / "Time(ms)" or
+// "時間(s)" / "Time(s)" with the same switch as its labels.
+class ExpTimeRulerContent : public ExportContent {
+public:
+    explicit ExpTimeRulerContent(double samplingRate);
+    bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+              std::string& error) override;
+
+private:
+    double samplingRate;
+};
