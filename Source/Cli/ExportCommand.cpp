@@ -11,6 +11,7 @@
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
+#include "Engine/Analysis/FZeroPlotObject.h"
 #include "Engine/Wave/Wave.h"
 #include "Platform/Graphics/PlotFileWriter.h"
 #include "Settings/PreferenceGroups.h"
@@ -34,6 +35,7 @@ constexpr ExportView kExportViews[] = {
     {"nb", ExportContentKind::NarrowBand, SpectrogramViewKind::NarrowBand},
     {"wb", ExportContentKind::WideBand, SpectrogramViewKind::WideBand},
     {"lpc", ExportContentKind::WideBand, SpectrogramViewKind::Lpc},
+    {"f0", ExportContentKind::FZero, std::nullopt},
     {"power", ExportContentKind::Power, std::nullopt},
 };
 
@@ -80,7 +82,26 @@ struct ExportSources {
     TWaveControl control;
     std::vector<std::unique_ptr<TSpectrogram>> spectrograms;
     std::unique_ptr<TPowerAnalyze> power;
+    std::unique_ptr<FZeroPlotObject> fzero;
 };
+
+// The F0 track of the range, analysed as the F0 page's command does, with
+// the F0 group's defaults.
+bool AnalyseFZero(ExportSources& sources, const Scope& range, std::string& error) {
+    if (sources.fzero) {
+        return true;
+    }
+    sources.fzero = std::make_unique<FZeroPlotObject>();
+    float largest = 0.0f;
+    const FZeroRunStatus status = sources.fzero->AnalyzeAll(
+        sources.control.GetWave(), FZeroAnalysisSettings(), range, nullptr, largest);
+    if (status != FZeroRunStatus::Done) {
+        error = status == FZeroRunStatus::Failed ? sources.fzero->GetErrorText()
+                                                 : "the F0 analysis failed";
+        return false;
+    }
+    return true;
+}
 
 std::shared_ptr<ExportContent> MakeContent(const ExportView& view, ExportSources& sources) {
     Wave& wave = sources.control.GetWave();
@@ -101,6 +122,14 @@ std::shared_ptr<ExportContent> MakeContent(const ExportView& view, ExportSources
                 PowerSettings{defaults.FrameShift, defaults.WindowWidth, defaults.WindowType});
         }
         return std::make_shared<ExpPowerContent>(*sources.power, defaults.DispMaxdb);
+    }
+    if (view.kind == ExportContentKind::FZero) {
+        const TFzeroDefault defaults(SettingsKey::kF0);
+        const ExpFZeroContent::Band band{static_cast<double>(defaults.DispMinHz),
+                                         static_cast<double>(defaults.DispMaxHz),
+                                         defaults.IndepIsLogScale};
+        return std::make_shared<ExpFZeroContent>(*sources.fzero, band,
+                                                 wave.GetWorkingFormat().GetSamplingRate());
     }
     return std::make_shared<ExpWaveContent>(wave, sources.control.GetDrawer());
 }
@@ -201,11 +230,14 @@ int RunExportCommand(CliOptions& options, const std::string& inPath, const std::
 
     std::vector<std::shared_ptr<ExportContent>> contents;
     for (const ExportView* view : views) {
-        if (view->spectrogram || view->kind == ExportContentKind::Power) {
+        if (view->kind != ExportContentKind::Wave) {
             if (wave.GetWorkingFormat().GetChannels() > 1 && wave.GetActiveChannel() == 0) {
                 return ReportFailure(inPath, std::string("the ") + view->name +
                                                  " view of a stereo sound needs --channel 1 or 2");
             }
+        }
+        if (view->kind == ExportContentKind::FZero && !AnalyseFZero(sources, range, error)) {
+            return ReportFailure(inPath, error);
         }
         contents.push_back(MakeContent(*view, sources));
     }

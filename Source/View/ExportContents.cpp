@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Analysis/FZeroPlotObject.h"
 #include "Engine/Wave/Wave.h"
 #include "View/PowerAnalyze.h"
 #include "View/Spectrogram.h"
@@ -144,6 +145,65 @@ bool ExpAnalyzeContent::Draw(QPainter& painter, const QRect& rect, const ExportD
     const char* title = context.english ? "Frequency(Hz)" : "周波数(Hz)";
     DrawAxisTitle(painter, strips.title, metrics, QString::fromUtf8(title));
     DrawFrame(painter, strips.plot, metrics);
+    return true;
+}
+
+ExpFZeroContent::ExpFZeroContent(const FZeroPlotObject& track, Band band, double samplingRate)
+    : ExportContent(ExportContentKind::FZero),
+      track(track),
+      band(band),
+      samplingRate(samplingRate) {}
+
+bool ExpFZeroContent::Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+                           std::string& error) {
+    const ExportMetrics& metrics = context.metrics;
+    const ContentStrips strips = SplitContent(rect, metrics);
+    const QRect& plot = strips.plot;
+    if (samplingRate <= 0 || band.highHz <= band.lowHz) {
+        error = "the F0 band is empty";
+        return false;
+    }
+    const double high = std::min(band.highHz, samplingRate / 2);
+    const double low = band.logScale ? std::max(band.lowHz, 1.0) : band.lowHz;
+    painter.fillRect(plot, Qt::white);
+    const ViewPaintStyle style = PageStyle(metrics);
+    painter.save();
+    painter.scale(metrics.layoutScale, metrics.layoutScale);
+    const QRect layoutPlot = ToLayout(plot, metrics.layoutScale);
+    DrawFZeroGrid(painter, layoutPlot, low, high, samplingRate, band.logScale, style);
+    const QRect layoutAxis = ToLayout(strips.axis, metrics.layoutScale);
+    DrawFrequencyAxis(painter, layoutAxis, layoutAxis, low, high, samplingRate, band.logScale,
+                      style);
+    painter.restore();
+    // Frequency to the plot's y, on the band's scale.
+    auto toY = [&](double hz) {
+        const double share = band.logScale ? std::log10(hz / low) / std::log10(high / low)
+                                           : (hz - low) / (high - low);
+        return plot.top() + (1.0 - share) * plot.height();
+    };
+    const double length = std::max<double>(context.range.GetLength(), 1.0);
+    const double dot = std::max(metrics.Dots(1.0), 1);
+    painter.save();
+    painter.setClipRect(plot);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const FZeroRecordType& record : track.ActiveRecords()) {
+        // Unvoiced frames are not shown, as on the F0 page by default.
+        const bool unvoiced = record.flag == static_cast<int8_t>(FZeroFlag::Unvoiced);
+        if (unvoiced || record.f0 <= 0.0f || record.f0 < low || record.f0 > high) {
+            continue;
+        }
+        const double sample = record.timeMs * samplingRate / 1000.0;
+        const double x = plot.left() + (sample - context.range.GetStart()) / length * plot.width();
+        if (x < plot.left() || x > plot.left() + plot.width()) {
+            continue;
+        }
+        painter.drawEllipse(QPointF(x, toY(record.f0)), dot / 2, dot / 2);
+    }
+    painter.restore();
+    DrawAxisTitle(painter, strips.title, metrics,
+                  context.english ? "Frequency(Hz)" : QString::fromUtf8("周波数(Hz)"));
+    DrawFrame(painter, plot, metrics);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "View/ExportPlot.h"
 
+class FZeroPlotObject;
 class TPowerAnalyze;
 class TSpectrogram;
 class TWaveDrawer;
@@ -34,6 +35,25 @@ public:
 
 private:
     TSpectrogram& spectrogram;
+};
+
+// The F0 points of an analysed track over the F0 band's frequency axis,
+// each a dot of 1 mm; frames without an F0 are left out.
+class ExpFZeroContent : public ExportContent {
+public:
+    struct Band {
+        double lowHz = 60.0;
+        double highHz = 450.0;
+        bool logScale = false;
+    };
+    ExpFZeroContent(const FZeroPlotObject& track, Band band, double samplingRate);
+    bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+              std::string& error) override;
+
+private:
+    const FZeroPlotObject& track;
+    Band band;
+    double samplingRate;
 };
 
 // The power curve of the range, analysed at the plot's width, over its
