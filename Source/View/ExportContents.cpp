@@ -148,11 +148,13 @@ bool ExpAnalyzeContent::Draw(QPainter& painter, const QRect& rect, const ExportD
     return true;
 }
 
-ExpFZeroContent::ExpFZeroContent(const FZeroPlotObject& track, Band band, double samplingRate)
-    : ExportContent(ExportContentKind::FZero),
+ExpFZeroContent::ExpFZeroContent(const FZeroPlotObject& track, Band band, double samplingRate,
+                                 TSpectrogram* underlay)
+    : ExportContent(underlay ? ExportContentKind::FZeroNarrowBand : ExportContentKind::FZero),
       track(track),
       band(band),
-      samplingRate(samplingRate) {}
+      samplingRate(samplingRate),
+      underlay(underlay) {}
 
 bool ExpFZeroContent::Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
                            std::string& error) {
@@ -166,11 +168,20 @@ bool ExpFZeroContent::Draw(QPainter& painter, const QRect& rect, const ExportDra
     const double high = std::min(band.highHz, samplingRate / 2);
     const double low = band.logScale ? std::max(band.lowHz, 1.0) : band.lowHz;
     painter.fillRect(plot, Qt::white);
+    if (underlay != nullptr) {
+        if (!underlay->Analyze(context.range, plot.width(), plot.height())) {
+            error = "cannot analyse the spectrogram under the F0 points";
+            return false;
+        }
+        underlay->Paint(painter, plot);
+    }
     const ViewPaintStyle style = PageStyle(metrics);
     painter.save();
     painter.scale(metrics.layoutScale, metrics.layoutScale);
     const QRect layoutPlot = ToLayout(plot, metrics.layoutScale);
-    DrawFZeroGrid(painter, layoutPlot, low, high, samplingRate, band.logScale, style);
+    if (underlay == nullptr) {
+        DrawFZeroGrid(painter, layoutPlot, low, high, samplingRate, band.logScale, style);
+    }
     const QRect layoutAxis = ToLayout(strips.axis, metrics.layoutScale);
     DrawFrequencyAxis(painter, layoutAxis, layoutAxis, low, high, samplingRate, band.logScale,
                       style);

@@ -46,7 +46,10 @@ public:
         double highHz = 450.0;
         bool logScale = false;
     };
-    ExpFZeroContent(const FZeroPlotObject& track, Band band, double samplingRate);
+    // With an underlay, the kind is the F0 over the narrow-band
+    // spectrogram and the spectrogram replaces the grid.
+    ExpFZeroContent(const FZeroPlotObject& track, Band band, double samplingRate,
+                    TSpectrogram* underlay = nullptr);
     bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
               std::string& error) override;
 
@@ -54,6 +57,7 @@ private:
     const FZeroPlotObject& track;
     Band band;
     double samplingRate;
+    TSpectrogram* underlay;
 };
 
 // The power curve of the range, analysed at the plot's width, over its
