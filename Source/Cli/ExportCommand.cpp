@@ -12,6 +12,8 @@
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
 #include "Engine/Analysis/FZeroPlotObject.h"
+#include "Engine/Mark/MarkFiles.h"
+#include "Engine/Mark/MarkObject.h"
 #include "Engine/Wave/Wave.h"
 #include "Platform/Graphics/PlotFileWriter.h"
 #include "Settings/PreferenceGroups.h"
@@ -83,6 +85,7 @@ struct ExportSources {
     std::vector<std::unique_ptr<TSpectrogram>> spectrograms;
     std::unique_ptr<TPowerAnalyze> power;
     std::unique_ptr<FZeroPlotObject> fzero;
+    std::unique_ptr<MarkObject> marks;
 };
 
 // The F0 track of the range, analysed as the F0 page's command does, with
@@ -131,7 +134,9 @@ std::shared_ptr<ExportContent> MakeContent(const ExportView& view, ExportSources
         return std::make_shared<ExpFZeroContent>(*sources.fzero, band,
                                                  wave.GetWorkingFormat().GetSamplingRate());
     }
-    return std::make_shared<ExpWaveContent>(wave, sources.control.GetDrawer());
+    auto content = std::make_shared<ExpWaveContent>(wave, sources.control.GetDrawer());
+    content->SetMarks(sources.marks.get());
+    return content;
 }
 
 std::string ExportViewNames() {
@@ -145,14 +150,14 @@ std::string ExportViewNames() {
 }  // namespace
 
 std::set<std::string> ExportValueOptions() {
-    return {"--size-mm", "--dpi"};
+    return {"--size-mm", "--dpi", "--marks"};
 }
 
 bool IsExportRequest(const CliOptions& options, const std::string& outPath) {
     PlotFileType type = PlotFileType::Png;
     const bool known = PlotFileTypeForPath(outPath, type);
     return (known && type != PlotFileType::Png) || options.Has("--size-mm") ||
-           options.Has("--dpi") ||
+           options.Has("--dpi") || options.Has("--marks") ||
            options.Value("--view").value_or("").find(',') != std::string::npos;
 }
 
@@ -228,6 +233,13 @@ int RunExportCommand(CliOptions& options, const std::string& inPath, const std::
     wave.DisplayScope().Assign(range);
     sources.control.GetDrawer().PeakCache().Finish();
 
+    if (const auto markPath = options.Value("--marks")) {
+        sources.marks = std::make_unique<MarkObject>(wave.GetWorkingFormat());
+        std::vector<std::string> warnings;
+        if (!LoadMarkFile(*markPath, *sources.marks, error, warnings)) {
+            return ReportFailure(*markPath, error);
+        }
+    }
     std::vector<std::shared_ptr<ExportContent>> contents;
     for (const ExportView* view : views) {
         if (view->kind != ExportContentKind::Wave) {

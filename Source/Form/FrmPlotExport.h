@@ -13,6 +13,7 @@
 #include "View/ExportPlot.h"
 
 class FZeroPlotObject;
+class MarkObject;
 class MessageService;
 class QButtonGroup;
 class QCheckBox;
@@ -38,6 +39,7 @@ struct PlotExportSources {
     TSpectrogram* wideBand = nullptr;
     const FZeroPlotObject* fzero = nullptr;
     TPowerAnalyze* power = nullptr;
+    const MarkObject* marks = nullptr;
     bool hasMarkSet = false;
     std::string markFileName;
     std::string fzeroFileName;

@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "Engine/Analysis/FZeroPlotObject.h"
+#include "Engine/Mark/MarkObject.h"
 #include "Engine/Wave/Wave.h"
 #include "View/PowerAnalyze.h"
 #include "View/Spectrogram.h"
 #include "View/ViewAxes.h"
+#include "View/ViewColor.h"
 #include "View/ViewPaint.h"
 #include "View/WaveDrawer.h"
 #include "View/WavePage.h"
@@ -115,9 +117,49 @@ bool ExpWaveContent::Draw(QPainter& painter, const QRect& rect, const ExportDraw
         return false;
     }
     DrawWavePage(painter, layout, wave, drawer, context.range, PageStyle(metrics), scale, options);
+    DrawMarks(painter, strips.plot, context);
     DrawAxisTitle(painter, strips.title, metrics, context.english ? "Amplitude" : "振幅");
     DrawFrame(painter, strips.plot, metrics);
     return true;
+}
+
+// Each visible mark in the range as a line at its start (and one at its
+// end for a stretch) in its colour, its label beside the line at the top.
+void ExpWaveContent::DrawMarks(QPainter& painter, const QRect& plot,
+                               const ExportDrawContext& context) const {
+    if (marks == nullptr || context.range.GetLength() == 0) {
+        return;
+    }
+    const double start = context.range.GetStart();
+    const double length = context.range.GetLength();
+    auto toX = [&](double frame) { return plot.left() + (frame - start) / length * plot.width(); };
+    painter.save();
+    painter.setClipRect(plot);
+    painter.setFont(TitleFont(context.metrics));
+    const QFontMetricsF text(painter.font());
+    for (int32_t i = 0; i < marks->Count(); ++i) {
+        const MarkItem* mark = marks->Item(i);
+        if (mark == nullptr || !mark->IsVisible()) {
+            continue;
+        }
+        const double first = mark->GetPosition();
+        const double last = static_cast<double>(mark->GetEnd());
+        if (last < start || first > start + length) {
+            continue;
+        }
+        const ColorItem* colour = marks->GetColorTable().FindColor(mark->GetColorIndex());
+        const QColor ink = colour != nullptr ? ColorFromBgr(colour->GetColor()) : QColor(Qt::red);
+        painter.setPen(QPen(ink, context.metrics.penPixels));
+        const double x0 = toX(first);
+        painter.drawLine(QPointF(x0, plot.top()), QPointF(x0, plot.top() + plot.height()));
+        if (mark->GetLength() > 0) {
+            const double x1 = toX(last);
+            painter.drawLine(QPointF(x1, plot.top()), QPointF(x1, plot.top() + plot.height()));
+        }
+        painter.drawText(QPointF(x0 + context.metrics.penPixels * 2, plot.top() + text.ascent()),
+                         QString::fromStdString(mark->GetLabel()));
+    }
+    painter.restore();
 }
 
 ExpAnalyzeContent::ExpAnalyzeContent(ExportContentKind kind, TSpectrogram& spectrogram)

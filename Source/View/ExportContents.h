@@ -3,6 +3,7 @@
 #include "View/ExportPlot.h"
 
 class FZeroPlotObject;
+class MarkObject;
 class TPowerAnalyze;
 class TSpectrogram;
 class TWaveDrawer;
@@ -13,16 +14,22 @@ class Wave;
 // strip at the left, the plot to the right over the chosen range. The
 // objects drawn from are borrowed and must outlive the content.
 
-// The waveform with its amplitude axis, titled "振幅" / "Amplitude".
+// The waveform with its amplitude axis, titled "振幅" / "Amplitude", and
+// its marks when asked for.
 class ExpWaveContent : public ExportContent {
 public:
     ExpWaveContent(Wave& wave, TWaveDrawer& drawer);
     bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
               std::string& error) override;
+    // The marks drawn over the waveform (the "マーク" option); none: null.
+    void SetMarks(const MarkObject* value) { marks = value; }
 
 private:
+    void DrawMarks(QPainter& painter, const QRect& plot, const ExportDrawContext& context) const;
+
     Wave& wave;
     TWaveDrawer& drawer;
+    const MarkObject* marks = nullptr;
 };
 
 // A spectrogram analysed anew for the plot's size, over its frequency axis

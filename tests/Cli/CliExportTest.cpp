@@ -113,3 +113,22 @@ TEST(CliExport, RefusesSizesItCannotDrawWithAMessage) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(ts::Run("ls " + Quote(dir.Path())).out, "");
 }
+
+// The marks of a mark file stand over the waveform with their labels; a
+// mark file that cannot be read stops the export with its reason.
+TEST(CliExport, DrawsTheMarksOfAMarkFile) {
+    REQUIRE_TOOL("pdftotext");
+    ts::TempDir dir;
+    const std::string labels = dir.File("speech.lab");
+    ASSERT_TRUE(
+        ts::WriteFileBytes(labels, {'5', '0', '0', '0', '0', '0', '0', ' ', '1', '0', '0', '0',
+                                    '0', '0', '0', '0', ' ', 'v', 'o', 'w', 'e', 'l', '\n'}));
+    const auto r = Export(dir.File("m.pdf"), "--view wave --marks " + Quote(labels));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto text = ts::Run("pdftotext " + Quote(dir.File("m.pdf")) + " -");
+    EXPECT_NE(text.out.find("vowel"), std::string::npos) << text.out;
+    const auto missing =
+        Export(dir.File("n.pdf"), "--view wave --marks " + Quote(dir.File("no.lab")));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("no.lab"), std::string::npos) << missing.out;
+}
