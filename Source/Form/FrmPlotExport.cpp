@@ -401,10 +401,15 @@ void TfrmPlotExport::LeaveContents() {
             continue;
         }
         switch (check) {
-            case kCheckWave:
-                contents.push_back(
-                    std::make_shared<ExpWaveContent>(*sources.wave, *sources.drawer));
+            case kCheckWave: {
+                auto wave = std::make_shared<ExpWaveContent>(*sources.wave, *sources.drawer);
+                // The mark option belongs to the waveform.
+                if (checks[kCheckMarks]->isChecked() && checks[kCheckMarks]->isEnabled()) {
+                    wave->SetMarks(sources.marks);
+                }
+                contents.push_back(wave);
                 break;
+            }
             case kCheckNarrowBand:
                 contents.push_back(std::make_shared<ExpAnalyzeContent>(
                     ExportContentKind::NarrowBand, *sources.narrowBand));
