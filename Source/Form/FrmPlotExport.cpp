@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 
@@ -385,6 +387,7 @@ bool TfrmPlotExport::LeaveSize() {
     plot.width = candidate.width;
     plot.height = candidate.height;
     plot.resolution = candidate.resolution;
+    layoutStale = true;
     return true;
 }
 
@@ -435,6 +438,7 @@ void TfrmPlotExport::LeaveContents() {
     }
     contents.push_back(std::make_shared<ExpTimeRulerContent>(rate));
     plot.SetContents(std::move(contents));
+    layoutStale = true;
 }
 
 void TfrmPlotExport::LeaveScope() {
@@ -448,9 +452,13 @@ void TfrmPlotExport::LeaveLanguage() {
 }
 
 // The frame takes the output's proportions; one panel per content stands
-// where the content will be drawn.
+// where the content will be drawn. The user's edits stay until the contents
+// or the size change.
 void TfrmPlotExport::EnterLayout() {
-    plot.Layout();
+    if (layoutStale) {
+        plot.Layout();
+        layoutStale = false;
+    }
     QWidget* page = layoutFrame->parentWidget();
     const int availableWidth = std::max(page->width() - 10, 40);
     const int availableHeight = std::max(page->height() - 10, 40);
@@ -462,25 +470,142 @@ void TfrmPlotExport::EnterLayout() {
     }
     layoutFrame->setGeometry((page->width() - width) / 2, (page->height() - height) / 2, width,
                              height);
+    frameScaleX = width / std::max(plot.width, 1.0);
+    frameScaleY = height / std::max(plot.height, 1.0);
     for (QFrame* panel : layoutPanels) {
         delete panel;
     }
     layoutPanels.clear();
-    const double scaleX = width / std::max(plot.width, 1.0);
-    const double scaleY = height / std::max(plot.height, 1.0);
     for (const auto& content : plot.Contents()) {
         auto* panel = new QFrame(layoutFrame);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Raised);
+        panel->setAutoFillBackground(true);
         auto* label = new QLabel(Text(ExportContentCaption(content->Kind())), panel);
         label->move(4, 2);
-        panel->setGeometry(static_cast<int>(content->x * scaleX),
-                           static_cast<int>(content->y * scaleY),
-                           std::max(static_cast<int>(content->width * scaleX), 1),
-                           std::max(static_cast<int>(content->height * scaleY), 1));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        panel->installEventFilter(this);
+        panel->setMouseTracking(true);
         panel->show();
         layoutPanels.push_back(panel);
     }
+    if (separator == nullptr) {
+        separator = new QFrame(layoutFrame);
+        separator->setObjectName("pnlSeparator");
+        separator->setFrameShape(QFrame::HLine);
+    }
+    separator->hide();
+    PlacePanels();
+}
+
+void TfrmPlotExport::PlacePanels() {
+    const auto& contents = plot.Contents();
+    for (size_t i = 0; i < contents.size() && i < layoutPanels.size(); ++i) {
+        const ExportContent& content = *contents[i];
+        layoutPanels[i]->setGeometry(static_cast<int>(content.x * frameScaleX),
+                                     static_cast<int>(content.y * frameScaleY),
+                                     std::max(static_cast<int>(content.width * frameScaleX), 1),
+                                     std::max(static_cast<int>(content.height * frameScaleY), 1));
+    }
+}
+
+bool TfrmPlotExport::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = std::find(layoutPanels.begin(), layoutPanels.end(), watched);
+    if (found == layoutPanels.end()) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto index = static_cast<size_t>(found - layoutPanels.begin());
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (mouse == nullptr) {
+        return false;
+    }
+    // Positions in the frame, whichever panel reports them.
+    const int frameY = (*found)->mapTo(layoutFrame, mouse->position().toPoint()).y();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            PressPanel(index, frameY);
+            return true;
+        case QEvent::MouseMove:
+            if (drag != Drag::None) {
+                DragPanel(frameY);
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (drag != Drag::None) {
+                ReleasePanel(frameY);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TfrmPlotExport::PressPanel(size_t index, int y) {
+    const QRect panel = layoutPanels[index]->geometry();
+    // The edges take 10 pixels, or a third of a panel of at most 20.
+    const int edge = panel.height() <= 20 ? panel.height() / 3 : 10;
+    dragIndex = index;
+    pressY = y;
+    if (y < panel.top() + edge) {
+        drag = Drag::TopEdge;
+    } else if (y >= panel.top() + panel.height() - edge) {
+        drag = Drag::BottomEdge;
+    } else {
+        drag = Drag::Move;
+        layoutPanels[index]->raise();
+        layoutPanels[index]->setCursor(Qt::SizeAllCursor);
+    }
+}
+
+size_t TfrmPlotExport::DropIndex(int frameY) const {
+    size_t index = 0;
+    for (size_t i = 0; i < layoutPanels.size(); ++i) {
+        const QRect panel = layoutPanels[i]->geometry();
+        if (i != dragIndex && frameY > panel.top() + panel.height() / 2) {
+            index = i < dragIndex ? i + 1 : i;
+        }
+    }
+    return std::min(index, layoutPanels.empty() ? size_t{0} : layoutPanels.size() - 1);
+}
+
+void TfrmPlotExport::DragPanel(int y) {
+    if (drag != Drag::Move) {
+        return;
+    }
+    QFrame* panel = layoutPanels[dragIndex];
+    panel->move(panel->x(), panel->y() + (y - pressY));
+    pressY = y;
+    // The separator half-way in the gap where the panel would land.
+    const size_t to = DropIndex(y);
+    const int gap = layoutPanels.size() > 1
+                        ? layoutPanels[1]->y() - (layoutPanels[0]->y() + layoutPanels[0]->height())
+                        : 10;
+    const QRect target = layoutPanels[to]->geometry();
+    const int lineY =
+        to > dragIndex ? target.top() + target.height() + gap / 2 : target.top() - gap / 2;
+    separator->setGeometry(target.left(), lineY, target.width(), 2);
+    separator->show();
+    separator->raise();
+}
+
+void TfrmPlotExport::ReleasePanel(int y) {
+    const Drag was = drag;
+    drag = Drag::None;
+    separator->hide();
+    layoutPanels[dragIndex]->unsetCursor();
+    if (was == Drag::Move) {
+        const size_t to = DropIndex(y);
+        if (to != dragIndex) {
+            plot.MoveContent(dragIndex, to);
+            // The panels follow the contents' order.
+            QFrame* moved = layoutPanels[dragIndex];
+            layoutPanels.erase(layoutPanels.begin() + static_cast<std::ptrdiff_t>(dragIndex));
+            layoutPanels.insert(layoutPanels.begin() + static_cast<std::ptrdiff_t>(to), moved);
+        }
+    } else {
+        plot.ResizeContent(dragIndex, was == Drag::TopEdge, (y - pressY) / frameScaleY);
+    }
+    PlacePanels();
 }
 
 void TfrmPlotExport::EnterConfirm() {

@@ -127,6 +127,12 @@ private:
     void LeaveScope();
     void LeaveLanguage();
     void EnterLayout();
+    void PlacePanels();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void PressPanel(size_t index, int y);
+    void DragPanel(int y);
+    void ReleasePanel(int y);
+    size_t DropIndex(int frameY) const;
     void EnterConfirm();
     bool Finish();
     bool WriteFile(const std::string& path);
@@ -154,7 +160,23 @@ private:
     QWidget* channelBox = nullptr;
     QRadioButton* rightButton = nullptr;
     QFrame* layoutFrame = nullptr;
+
+public:
+    // The layout page's panels, one per content in stack order (tests drag
+    // them).
+    const std::vector<QFrame*>& LayoutPanels() const { return layoutPanels; }
+
+private:
     std::vector<QFrame*> layoutPanels;
+    QFrame* separator = nullptr;
+    double frameScaleX = 1.0, frameScaleY = 1.0;  // frame pixels per millimetre
+    bool layoutStale = true;  // the contents or the size changed since the last layout
+    // A press on a panel: which, and whether it moves the panel or drags
+    // its top or bottom edge.
+    enum class Drag { None, Move, TopEdge, BottomEdge };
+    Drag drag = Drag::None;
+    size_t dragIndex = 0;
+    int pressY = 0;
     QRadioButton* englishButton = nullptr;
     QPlainTextEdit* summary = nullptr;
     QString summaryText;

@@ -112,6 +112,54 @@ void ExportPlot::Layout() {
     }
 }
 
+void ExportPlot::Restack() {
+    double y = GapMm();
+    for (const auto& content : contents) {
+        content->y = y;
+        y += content->height + GapMm();
+    }
+}
+
+void ExportPlot::MoveContent(size_t from, size_t to) {
+    if (from >= contents.size() || to >= contents.size() || from == to) {
+        return;
+    }
+    auto moved = contents[from];
+    contents.erase(contents.begin() + static_cast<std::ptrdiff_t>(from));
+    contents.insert(contents.begin() + static_cast<std::ptrdiff_t>(to), moved);
+    Restack();
+}
+
+void ExportPlot::ResizeContent(size_t index, bool topEdge, double deltaMm) {
+    if (index >= contents.size() || contents[index]->HasFixedHeight()) {
+        return;
+    }
+    ExportContent& content = *contents[index];
+    // The neighbour across the edge, when there is one that may change.
+    ExportContent* neighbour = nullptr;
+    if (topEdge && index > 0) {
+        neighbour = contents[index - 1].get();
+    } else if (!topEdge && index + 1 < contents.size()) {
+        neighbour = contents[index + 1].get();
+    }
+    if (neighbour != nullptr && neighbour->HasFixedHeight()) {
+        neighbour = nullptr;
+    }
+    // Growing this content: the edge moves outwards by `grow`.
+    double grow = topEdge ? -deltaMm : deltaMm;
+    grow = std::max(grow, kMinMm - content.height);
+    if (neighbour != nullptr) {
+        grow = std::min(grow, neighbour->height - kMinMm);
+    } else {
+        grow = std::min(grow, 0.0);  // no room to take from
+    }
+    content.height += grow;
+    if (neighbour != nullptr) {
+        neighbour->height -= grow;
+    }
+    Restack();
+}
+
 QRect ExportPlot::ContentRect(const ExportContent& content) const {
     const ExportMetrics metrics = ExportMetrics::For(resolution, mode);
     const double left = content.x + offsetX;

@@ -117,6 +117,15 @@ public:
     // ruler keeps 10 mm, the others share the rest equally (at least 1 mm).
     void Layout();
 
+    // The layout editor's two edits, in millimetres. Moving puts content
+    // `from` at position `to` of the stack and stacks the contents anew
+    // from the top, each keeping its height. Resizing moves the top or the
+    // bottom edge of a content by `deltaMm`, its neighbour across that edge
+    // giving or taking the difference; no content gets below 1 mm, and the
+    // fixed-height time ruler neither gives nor takes.
+    void MoveContent(size_t from, size_t to);
+    void ResizeContent(size_t index, bool topEdge, double deltaMm);
+
     // Draws every content at its place; `range` is what "display range or
     // whole sound" chose. False with the first content's message.
     bool Draw(QPainter& painter, const Scope& range, std::string& error) const;
@@ -124,5 +133,7 @@ public:
     QRect ContentRect(const ExportContent& content) const;
 
 private:
+    void Restack();
+
     std::vector<std::shared_ptr<ExportContent>> contents;
 };

@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -15,6 +17,7 @@
 #include "Platform/Desktop/ScriptedMessageService.h"
 #include "Settings/PreferenceGroups.h"
 #include "Support/TestSupport.h"
+#include "View/PowerAnalyze.h"
 #include "View/WaveControl.h"
 
 namespace {
@@ -179,3 +182,55 @@ TEST_F(FrmPlotExportTest, AFailedSaveIsReportedAndTheWizardStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+void SendMouse(QWidget* panel, QEvent::Type type, int y) {
+    const QPointF local(panel->width() / 2.0, y - panel->y());
+    QMouseEvent event(type, local, panel->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &event);
+}
+
+}  // namespace
+
+// Dragging a panel's edge resizes its content and its neighbour; dragging
+// its middle past another panel reorders the contents.
+TEST_F(FrmPlotExportTest, TheLayoutEditorResizesAndReordersThePanels) {
+    TPowerAnalyze power(&control->GetWave());
+    sources.power = &power;
+    auto wizard = Wizard(ExportMode::Printer);
+    wizard->resize(700, 600);
+    wizard->show();
+    wizard->SetChecked(TfrmPlotExport::kCheckWave, true);
+    wizard->SetChecked(TfrmPlotExport::kCheckPower, true);
+    wizard->Next();
+    wizard->Next();
+    ASSERT_EQ(wizard->CurrentPage(), TfrmPlotExport::kPageLayout);
+    const auto& panels = wizard->LayoutPanels();
+    ASSERT_EQ(panels.size(), 3u);
+    const auto& contents = wizard->Plot().Contents();
+    const double waveHeight = contents[0]->height;
+    const double powerHeight = contents[1]->height;
+    const int bottom = panels[0]->y() + panels[0]->height() - 2;
+    SendMouse(panels[0], QEvent::MouseButtonPress, bottom);
+    SendMouse(panels[0], QEvent::MouseButtonRelease, bottom + 20);
+    EXPECT_GT(contents[0]->height, waveHeight);
+    EXPECT_NEAR(contents[0]->height + contents[1]->height, waveHeight + powerHeight, 1e-9);
+    EXPECT_DOUBLE_EQ(contents[1]->y, contents[0]->y + contents[0]->height + 1.0);
+
+    QWidget* wavePanel = panels[0];
+    const int middle = wavePanel->y() + wavePanel->height() / 2;
+    const int below = panels[1]->y() + panels[1]->height() * 3 / 4;
+    SendMouse(wavePanel, QEvent::MouseButtonPress, middle);
+    SendMouse(wavePanel, QEvent::MouseMove, below);
+    SendMouse(wavePanel, QEvent::MouseButtonRelease, below);
+    EXPECT_EQ(contents[0]->Kind(), ExportContentKind::Power);
+    EXPECT_EQ(contents[1]->Kind(), ExportContentKind::Wave);
+    EXPECT_EQ(wizard->LayoutPanels()[1], wavePanel);
+    // Leaving and entering the page keeps the edit.
+    wizard->Next();
+    wizard->Back();
+    EXPECT_EQ(wizard->Plot().Contents()[0]->Kind(), ExportContentKind::Power);
+}

@@ -121,3 +121,37 @@ TEST(ExportPlot, SizesOutsideTheBoundsAreRefusedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layout editor's edits: a move restacks with the heights kept; a
+// resize trades height with the neighbour across the edge, down to 1 mm.
+TEST(ExportPlot, LayoutEditsMoveAndResizeInMillimetres) {
+    ExportPlot plot;
+    plot.width = 100.0;
+    plot.height = 100.0;
+    plot.SetContents(Contents({ExportContentKind::Wave, ExportContentKind::NarrowBand,
+                               ExportContentKind::Power, ExportContentKind::TimeRuler}));
+    plot.Layout();
+    const double h = plot.Contents()[0]->height;
+    plot.ResizeContent(0, false, 10.0);
+    EXPECT_DOUBLE_EQ(plot.Contents()[0]->height, h + 10.0);
+    EXPECT_DOUBLE_EQ(plot.Contents()[1]->height, h - 10.0);
+    EXPECT_DOUBLE_EQ(plot.Contents()[1]->y, 3.0 + h + 10.0 + 3.0);
+    plot.ResizeContent(1, true, -100.0);  // the top edge far up: wave keeps 1 mm
+    EXPECT_DOUBLE_EQ(plot.Contents()[0]->height, 1.0);
+    plot.ResizeContent(2, false, 5.0);  // the ruler below does not give
+    EXPECT_DOUBLE_EQ(plot.Contents()[2]->height, h);
+    plot.ResizeContent(3, true, 5.0);  // nor is it resized
+    EXPECT_DOUBLE_EQ(plot.Contents()[3]->height, 10.0);
+
+    const ExportContent* power = plot.Contents()[2].get();
+    plot.MoveContent(2, 0);
+    EXPECT_EQ(plot.Contents()[0].get(), power);
+    EXPECT_DOUBLE_EQ(power->y, 3.0);
+    EXPECT_DOUBLE_EQ(plot.Contents()[1]->y, 3.0 + h + 3.0);
+    plot.MoveContent(0, 9);  // out of range: nothing
+    EXPECT_EQ(plot.Contents()[0].get(), power);
+}
+
+}  // namespace
