@@ -18,6 +18,7 @@
 #include "Platform/Graphics/PlotFileWriter.h"
 #include "Settings/PreferenceGroups.h"
 #include "View/ExportContents.h"
+#include "View/FormantPlot.h"
 #include "View/PowerAnalyze.h"
 #include "View/Spectrogram.h"
 #include "View/SpectrogramPage.h"
@@ -38,6 +39,7 @@ constexpr ExportView kExportViews[] = {
     {"wb", ExportContentKind::WideBand, SpectrogramViewKind::WideBand},
     {"lpc", ExportContentKind::WideBand, SpectrogramViewKind::Lpc},
     {"f0", ExportContentKind::FZero, std::nullopt},
+    {"formant", ExportContentKind::Formant, std::nullopt},
     {"power", ExportContentKind::Power, std::nullopt},
 };
 
@@ -86,7 +88,23 @@ struct ExportSources {
     std::unique_ptr<TPowerAnalyze> power;
     std::unique_ptr<FZeroPlotObject> fzero;
     std::unique_ptr<MarkObject> marks;
+    std::unique_ptr<TFormantAnalyze> formants;
 };
+
+// The formants of the range with the formant group's defaults.
+bool AnalyseFormants(ExportSources& sources, const Scope& range, std::string& error) {
+    if (sources.formants) {
+        return true;
+    }
+    const TFormantDefault settings(SettingsKey::kFormant);
+    sources.formants = std::make_unique<TFormantAnalyze>(&sources.control.GetWave());
+    sources.formants->SetOptions(FormantOptionsFromSettings(settings));
+    if (!sources.formants->Analyze(range, 0, true)) {
+        error = sources.formants->GetErrorText();
+        return false;
+    }
+    return true;
+}
 
 // The F0 track of the range, analysed as the F0 page's command does, with
 // the F0 group's defaults.
@@ -133,6 +151,11 @@ std::shared_ptr<ExportContent> MakeContent(const ExportView& view, ExportSources
                                          defaults.IndepIsLogScale};
         return std::make_shared<ExpFZeroContent>(*sources.fzero, band,
                                                  wave.GetWorkingFormat().GetSamplingRate());
+    }
+    if (view.kind == ExportContentKind::Formant) {
+        return std::make_shared<ExpFormantContent>(
+            *sources.formants, FormantDotStyleFromSettings(TFormantDefault(SettingsKey::kFormant)),
+            wave.GetWorkingFormat().GetSamplingRate());
     }
     auto content = std::make_shared<ExpWaveContent>(wave, sources.control.GetDrawer());
     content->SetMarks(sources.marks.get());
@@ -247,6 +270,9 @@ int RunExportCommand(CliOptions& options, const std::string& inPath, const std::
                 return ReportFailure(inPath, std::string("the ") + view->name +
                                                  " view of a stereo sound needs --channel 1 or 2");
             }
+        }
+        if (view->kind == ExportContentKind::Formant && !AnalyseFormants(sources, range, error)) {
+            return ReportFailure(inPath, error);
         }
         if (view->kind == ExportContentKind::FZero && !AnalyseFZero(sources, range, error)) {
             return ReportFailure(inPath, error);

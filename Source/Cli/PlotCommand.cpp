@@ -40,11 +40,12 @@ constexpr const char* kHelp =
     "A spectrogram of a stereo sound needs --channel.\n"
     "       tessivox-cli plot IN OUT.emf|OUT.bmp|OUT.svg|OUT.pdf|OUT.png --view V[,V...]\n"
     "                         [--size-mm W:H] [--dpi N] [--marks FILE] [--from FRAME] [...]\n"
-    "Exports a page: the views wave, nb, wb, lpc, f0 and power stacked from the top over a\n"
-    "time ruler, at W x H millimetres (default 80:80, at least 1 mm) and N dots per inch\n"
-    "(default 300, 1 to 2400), as the editor's image export lays it out. The type follows\n"
-    "the extension; --marks draws the marks of a mark file over the waveform. A PNG of one\n"
-    "view without --size-mm, --dpi or --marks is drawn as above.\n";
+    "Exports a page: the views wave, nb, wb, lpc, f0, formant and power stacked from the\n"
+    "top over a time ruler, at W x H millimetres (default 80:80, at least 1 mm) and N dots\n"
+    "per inch (default 300, 1 to 2400), as the editor's image export lays it out. The type\n"
+    "follows"
+    " the extension; --marks draws the marks of a mark file over the waveform. A PNG of\n"
+    "one view without --size-mm, --dpi or --marks is drawn as above.\n";
 
 // What every view is drawn from: the loaded document and the image size.
 struct PlotContext {

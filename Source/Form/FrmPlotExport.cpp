@@ -183,8 +183,8 @@ QWidget* TfrmPlotExport::BuildContentsPage() {
         sources.wideBand != nullptr,
         sources.fzero != nullptr && sources.narrowBand != nullptr,
         sources.power != nullptr,
-        false,  // formant contents are not drawn on pages yet
-        false,
+        sources.formants != nullptr,
+        sources.formants != nullptr && sources.wideBand != nullptr,
     };
     for (int i = 0; i < kCheckCount; ++i) {
         checks[i] = new QCheckBox(Text(kCheckCaptions[i]), page);
@@ -427,6 +427,14 @@ void TfrmPlotExport::LeaveContents() {
             case kCheckFZeroNarrowBand:
                 contents.push_back(std::make_shared<ExpFZeroContent>(*sources.fzero, band, rate,
                                                                      sources.narrowBand));
+                break;
+            case kCheckFormant:
+                contents.push_back(std::make_shared<ExpFormantContent>(*sources.formants,
+                                                                       sources.formantStyle, rate));
+                break;
+            case kCheckFormantWideBand:
+                contents.push_back(std::make_shared<ExpFormantContent>(
+                    *sources.formants, sources.formantStyle, rate, sources.wideBand));
                 break;
             case kCheckPower:
                 contents.push_back(

@@ -11,6 +11,7 @@
 #include "Engine/Wave/Scope.h"
 #include "Platform/Graphics/PlotFileWriter.h"
 #include "View/ExportPlot.h"
+#include "View/FormantPlot.h"
 
 class FZeroPlotObject;
 class MarkObject;
@@ -39,6 +40,8 @@ struct PlotExportSources {
     TSpectrogram* wideBand = nullptr;
     const FZeroPlotObject* fzero = nullptr;
     TPowerAnalyze* power = nullptr;
+    const TFormantAnalyze* formants = nullptr;
+    FormantDotStyle formantStyle;
     const MarkObject* marks = nullptr;
     bool hasMarkSet = false;
     std::string markFileName;

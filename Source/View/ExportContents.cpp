@@ -260,6 +260,51 @@ bool ExpFZeroContent::Draw(QPainter& painter, const QRect& rect, const ExportDra
     return true;
 }
 
+ExpFormantContent::ExpFormantContent(const TFormantAnalyze& formants, const FormantDotStyle& style,
+                                     double samplingRate, TSpectrogram* underlay)
+    : ExportContent(underlay ? ExportContentKind::FormantWideBand : ExportContentKind::Formant),
+      formants(formants),
+      style(style),
+      samplingRate(samplingRate),
+      underlay(underlay) {}
+
+bool ExpFormantContent::Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+                             std::string& error) {
+    const ExportMetrics& metrics = context.metrics;
+    const ContentStrips strips = SplitContent(rect, metrics);
+    const QRect& plot = strips.plot;
+    if (samplingRate <= 0) {
+        error = "the sound has no sampling rate";
+        return false;
+    }
+    painter.fillRect(plot, Qt::white);
+    if (underlay != nullptr) {
+        if (!underlay->Analyze(context.range, plot.width(), plot.height())) {
+            error = "cannot analyse the spectrogram under the formants";
+            return false;
+        }
+        underlay->Paint(painter, plot);
+    }
+    FormantDotStyle dots = style;
+    dots.startMs = context.range.GetStart() * 1000.0 / samplingRate;
+    dots.lengthMs = context.range.GetLength() * 1000.0 / samplingRate;
+    dots.dotSize = std::max(metrics.Dots(1.0), 1);
+    painter.save();
+    painter.setClipRect(plot);
+    DrawFormantDots(painter, plot, LayoutFormantDots(formants, plot, dots), dots);
+    painter.restore();
+    painter.save();
+    painter.scale(metrics.layoutScale, metrics.layoutScale);
+    const QRect layoutAxis = ToLayout(strips.axis, metrics.layoutScale);
+    DrawFrequencyAxis(painter, layoutAxis, layoutAxis, style.lowHz, style.highHz, samplingRate,
+                      style.logScale, PageStyle(metrics));
+    painter.restore();
+    DrawAxisTitle(painter, strips.title, metrics,
+                  context.english ? "Frequency(Hz)" : QString::fromUtf8("周波数(Hz)"));
+    DrawFrame(painter, plot, metrics);
+    return true;
+}
+
 ExpPowerContent::ExpPowerContent(TPowerAnalyze& power, double dispMaxDb)
     : ExportContent(ExportContentKind::Power), power(power), dispMaxDb(dispMaxDb) {}
 

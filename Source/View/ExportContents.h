@@ -1,9 +1,11 @@
 #pragma once
 
 #include "View/ExportPlot.h"
+#include "View/FormantPlot.h"
 
 class FZeroPlotObject;
 class MarkObject;
+class TFormantAnalyze;
 class TPowerAnalyze;
 class TSpectrogram;
 class TWaveDrawer;
@@ -63,6 +65,23 @@ public:
 private:
     const FZeroPlotObject& track;
     Band band;
+    double samplingRate;
+    TSpectrogram* underlay;
+};
+
+// The formant dots of an analysed range over the formant band's frequency
+// axis, each 1 mm large; with an underlay (the wide-band spectrogram), the
+// kind is the formants over the spectrogram.
+class ExpFormantContent : public ExportContent {
+public:
+    ExpFormantContent(const TFormantAnalyze& formants, const FormantDotStyle& style,
+                      double samplingRate, TSpectrogram* underlay = nullptr);
+    bool Draw(QPainter& painter, const QRect& rect, const ExportDrawContext& context,
+              std::string& error) override;
+
+private:
+    const TFormantAnalyze& formants;
+    FormantDotStyle style;
     double samplingRate;
     TSpectrogram* underlay;
 };

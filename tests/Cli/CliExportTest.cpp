@@ -40,7 +40,7 @@ double DifferingShare(const QImage& a, const QImage& b) {
 // back by an independent reader of it.
 TEST(CliExport, StacksTheViewsOnAPageOfEveryType) {
     ts::TempDir dir;
-    const std::string views = "--view wave,nb,f0,power --size-mm 80:80 --dpi 300";
+    const std::string views = "--view wave,nb,f0,formant,power --size-mm 80:80 --dpi 300";
     for (const char* name : {"p.emf", "p.bmp", "p.svg", "p.pdf", "p.png"}) {
         const auto r = Export(dir.File(name), views);
         ASSERT_EQ(r.status, 0) << name << ": " << r.out;
