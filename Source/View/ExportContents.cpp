@@ -4,6 +4,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "Engine/Analysis/FZeroPlotObject.h"
@@ -91,11 +92,119 @@ void DrawFrame(QPainter& painter, const QRect& plot, const ExportMetrics& metric
     painter.restore();
 }
 
+std::string Decimal(double value, int digits) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+    return std::string(buffer, result.ptr);
+}
+
+// The axis in the strip, its ticks standing left of the plot's edge and
+// their labels left of the ticks; returns whether the labels are in kHz.
+bool DrawFrequencyAxisStrip(QPainter& painter, const QRect& strip, double lowHz, double highHz,
+                            bool logScale, const ExportMetrics& metrics) {
+    const QFont font = TitleFont(metrics);
+    const QFontMetricsF text(font);
+    const ExportFrequencyAxis axis = LayoutExportFrequencyAxis(
+        lowHz, highHz, logScale, strip.height(), text.height(), metrics.mode);
+    if (axis.ticks.empty()) {
+        return axis.kHz;
+    }
+    const double low = logScale ? std::max(lowHz, 1.0) : lowHz;
+    const bool print = metrics.mode == ExportMode::Printer;
+    const double minor = metrics.Dots(print ? 1.0 : 0.5);
+    const double major = metrics.Dots(print ? 0.8 : 0.5);
+    auto toY = [&](double hz) {
+        const double share = logScale ? std::log10(hz / low) / std::log10(highHz / low)
+                                      : (hz - low) / (highHz - low);
+        return strip.top() + (1.0 - share) * strip.height();
+    };
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, metrics.penPixels));
+    const double right = strip.left() + strip.width();
+    for (const ExportFrequencyTick& tick : axis.ticks) {
+        const double y = toY(tick.hz);
+        const double length = tick.major ? major : minor;
+        painter.drawLine(QPointF(right - length, y), QPointF(right, y));
+        if (!tick.label.empty()) {
+            const QString label = QString::fromStdString(tick.label);
+            const double width = text.horizontalAdvance(label);
+            painter.drawText(
+                QPointF(right - length - width - metrics.penPixels * 2, y + text.capHeight() / 2),
+                label);
+        }
+    }
+    painter.restore();
+    return axis.kHz;
+}
+
+QString FrequencyTitle(bool english, bool kHz) {
+    if (english) {
+        return kHz ? "Frequency(kHz)" : "Frequency(Hz)";
+    }
+    return QString::fromUtf8(kHz ? "周波数(kHz)" : "周波数(Hz)");
+}
+
 double RangeMs(const Scope& range, double samplingRate) {
     return samplingRate > 0 ? 1000.0 * range.GetLength() / samplingRate : 0.0;
 }
 
+std::string FrequencyLabel(double hz, bool kHz) {
+    if (!kHz) {
+        return std::to_string(static_cast<long long>(std::lround(hz)));
+    }
+    const double k = hz / 1000.0;
+    const bool whole = std::abs(k - std::round(k)) < 1e-9;
+    return whole ? std::to_string(static_cast<long long>(std::lround(k))) : Decimal(k, 1);
+}
+
 }  // namespace
+
+ExportFrequencyAxis LayoutExportFrequencyAxis(double lowHz, double highHz, bool logScale,
+                                              double stripHeight, double textHeight,
+                                              ExportMode mode) {
+    ExportFrequencyAxis axis;
+    const double band = highHz - lowHz;
+    if (!(band > 0.0)) {
+        return axis;
+    }
+    axis.kHz = highHz >= 1000.0 && mode != ExportMode::Printer;
+    if (logScale) {
+        const double low = std::max(lowHz, 1.0);
+        int count = 0;
+        for (double decade = std::pow(10.0, std::floor(std::log10(low))); decade <= highHz;
+             decade *= 10.0) {
+            for (int m = 1; m <= 9; ++m) {
+                const double hz = decade * m;
+                if (hz < low - 1e-9 || hz > highHz + 1e-9) {
+                    continue;
+                }
+                const bool labelled = count % 5 == 0;
+                axis.ticks.push_back({hz, labelled, labelled ? FrequencyLabel(hz, axis.kHz) : ""});
+                ++count;
+            }
+        }
+        return axis;
+    }
+    double step = 1000.0;
+    for (double candidate : {10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0}) {
+        if (candidate >= band / 10.0) {
+            step = candidate;
+            break;
+        }
+    }
+    // In double, and guarded: a strip lower than its text still labels.
+    const double room = textHeight > 0.0 ? stripHeight / textHeight * 2.0 / 3.0 : 0.0;
+    const int every = room > 0.0 ? std::max(1, static_cast<int>(std::ceil(band / step / room))) : 1;
+    const auto first = static_cast<long long>(std::ceil(lowHz / step - 1e-9));
+    for (long long i = first; static_cast<double>(i) * step <= highHz + 1e-9; ++i) {
+        const double hz = static_cast<double>(i) * step;
+        const bool labelled = (i - first) % every == 0;
+        axis.ticks.push_back({hz, labelled, labelled ? FrequencyLabel(hz, axis.kHz) : ""});
+    }
+    return axis;
+}
 
 ExpWaveContent::ExpWaveContent(Wave& wave, TWaveDrawer& drawer)
     : ExportContent(ExportContentKind::Wave), wave(wave), drawer(drawer) {}
@@ -176,16 +285,10 @@ bool ExpAnalyzeContent::Draw(QPainter& painter, const QRect& rect, const ExportD
     }
     painter.fillRect(strips.plot, Qt::white);
     spectrogram.Paint(painter, strips.plot);
-    painter.save();
-    painter.scale(metrics.layoutScale, metrics.layoutScale);
-    const QRect axis = ToLayout(strips.axis, metrics.layoutScale);
-    TSpectrogramObject::DrawAxisFrequency(painter, axis, spectrogram.GetMaxFrequency(),
-                                          spectrogram.GetMinFrequency(), spectrogram.IsLogScale(),
-                                          PageStyle(metrics));
-    painter.restore();
-    // The axis labels its ticks in Hz, and the title says so.
-    const char* title = context.english ? "Frequency(Hz)" : "周波数(Hz)";
-    DrawAxisTitle(painter, strips.title, metrics, QString::fromUtf8(title));
+    const bool kHz =
+        DrawFrequencyAxisStrip(painter, strips.axis, spectrogram.GetMinFrequency(),
+                               spectrogram.GetMaxFrequency(), spectrogram.IsLogScale(), metrics);
+    DrawAxisTitle(painter, strips.title, metrics, FrequencyTitle(context.english, kHz));
     DrawFrame(painter, strips.plot, metrics);
     return true;
 }
@@ -224,10 +327,9 @@ bool ExpFZeroContent::Draw(QPainter& painter, const QRect& rect, const ExportDra
     if (underlay == nullptr) {
         DrawFZeroGrid(painter, layoutPlot, low, high, samplingRate, band.logScale, style);
     }
-    const QRect layoutAxis = ToLayout(strips.axis, metrics.layoutScale);
-    DrawFrequencyAxis(painter, layoutAxis, layoutAxis, low, high, samplingRate, band.logScale,
-                      style);
     painter.restore();
+    const bool kHz =
+        DrawFrequencyAxisStrip(painter, strips.axis, low, high, band.logScale, metrics);
     // Frequency to the plot's y, on the band's scale.
     auto toY = [&](double hz) {
         const double share = band.logScale ? std::log10(hz / low) / std::log10(high / low)
@@ -254,8 +356,7 @@ bool ExpFZeroContent::Draw(QPainter& painter, const QRect& rect, const ExportDra
         painter.drawEllipse(QPointF(x, toY(record.f0)), dot / 2, dot / 2);
     }
     painter.restore();
-    DrawAxisTitle(painter, strips.title, metrics,
-                  context.english ? "Frequency(Hz)" : QString::fromUtf8("周波数(Hz)"));
+    DrawAxisTitle(painter, strips.title, metrics, FrequencyTitle(context.english, kHz));
     DrawFrame(painter, plot, metrics);
     return true;
 }
@@ -293,14 +394,11 @@ bool ExpFormantContent::Draw(QPainter& painter, const QRect& rect, const ExportD
     painter.setClipRect(plot);
     DrawFormantDots(painter, plot, LayoutFormantDots(formants, plot, dots), dots);
     painter.restore();
-    painter.save();
-    painter.scale(metrics.layoutScale, metrics.layoutScale);
-    const QRect layoutAxis = ToLayout(strips.axis, metrics.layoutScale);
-    DrawFrequencyAxis(painter, layoutAxis, layoutAxis, style.lowHz, style.highHz, samplingRate,
-                      style.logScale, PageStyle(metrics));
-    painter.restore();
-    DrawAxisTitle(painter, strips.title, metrics,
-                  context.english ? "Frequency(Hz)" : QString::fromUtf8("周波数(Hz)"));
+    const double high = std::min(style.highHz, samplingRate / 2);
+    const double low = style.logScale ? std::max(style.lowHz, 1.0) : style.lowHz;
+    const bool kHz =
+        DrawFrequencyAxisStrip(painter, strips.axis, low, high, style.logScale, metrics);
+    DrawAxisTitle(painter, strips.title, metrics, FrequencyTitle(context.english, kHz));
     DrawFrame(painter, plot, metrics);
     return true;
 }

@@ -16,6 +16,27 @@ class Wave;
 // strip at the left, the plot to the right over the chosen range. The
 // objects drawn from are borrowed and must outlive the content.
 
+// The frequency axis of the analysis contents: ticks from the band's low to
+// its high end, labelled so that labels never crowd the strip.
+struct ExportFrequencyTick {
+    double hz = 0.0;
+    bool major = false;
+    std::string label;  // empty for an unlabelled tick
+};
+struct ExportFrequencyAxis {
+    bool kHz = false;  // labels (and the title) in kilohertz
+    std::vector<ExportFrequencyTick> ticks;
+};
+// Linear bands step by the first of 10, 20, 50, 100, 200, 500 and 1000 Hz
+// that is at least a tenth of the band (else 1000) and label every n-th
+// tick, n = max(1, ceil(band / step / (strip height / text height x 2/3)));
+// logarithmic bands tick at 1 to 9 times the powers of ten and label every
+// fifth tick. Labels are in kHz ("%d" for whole kilohertz, else "%.1f") when
+// the band reaches 1000 Hz and the page is not for the printer, else in Hz.
+ExportFrequencyAxis LayoutExportFrequencyAxis(double lowHz, double highHz, bool logScale,
+                                              double stripHeight, double textHeight,
+                                              ExportMode mode);
+
 // The waveform with its amplitude axis, titled "振幅" / "Amplitude", and
 // its marks when asked for.
 class ExpWaveContent : public ExportContent {

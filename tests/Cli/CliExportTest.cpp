@@ -60,7 +60,7 @@ TEST(CliExport, StacksTheViewsOnAPageOfEveryType) {
 
     if (ts::HaveTool("pdftotext")) {
         const auto text = ts::Run("pdftotext " + Quote(dir.File("p.pdf")) + " -");
-        for (const char* title : {"振幅", "周波数(Hz)", "パワー(dB)", "時間(s)"}) {
+        for (const char* title : {"振幅", "周波数(kHz)", "周波数(Hz)", "パワー(dB)", "時間(s)"}) {
             EXPECT_NE(text.out.find(title), std::string::npos) << title << " in " << text.out;
         }
     }
