@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "Cli/CliApplication.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -222,13 +223,9 @@ int RunExportCommand(CliOptions& options, const std::string& inPath, const std::
     if (!ChooseInput(inPath, options, options.Value("--type"), choice, error)) {
         return ReportFailure(inPath, error);
     }
-    // A GUI application of our own on the offscreen platform: the page is
-    // drawn without a window and without any display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "tessivox-cli";
-    char* qtArgv[] = {name, nullptr};
-    QApplication application(qtArgc, qtArgv);
+    // The page is drawn without a window and without any display (a batch
+    // has made the application already).
+    const auto application = OffscreenApplication();
 
     ExportSources sources;
     sources.control.ApplyWaveViewSettings(
