@@ -21,6 +21,9 @@ packages=(
   clang libclang-rt-14-dev llvm
   # batch work: single-file commands spread over cores and machines in tests and benchmarks
   parallel
+  # readers of exported plots: metafiles (two independent ones), SVG, bitmaps;
+  # the office suite's metafile test skips where it is not installed
+  emf2svg librsvg2-bin libreoffice-draw-nogui
 )
 
 missing=()

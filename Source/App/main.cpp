@@ -13,6 +13,7 @@
 #include "App/TApplication.h"
 #include "Engine/File/SndFileType.h"
 #include "Form/AudioServices.h"
+#include "Form/PagePrint.h"
 #include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/RegistryStore.h"
@@ -83,6 +84,8 @@ int main(int argc, char* argv[]) {
 
     InstallTranslation(app);
     GetSupportFormats();
+    // Plots are wider than high: the shared printer starts in landscape.
+    SetUpAppPrinterAtStartup();
 
     QtMessageService messages;
     MainWindowOptions options;

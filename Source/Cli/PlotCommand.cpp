@@ -14,6 +14,7 @@
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
+#include "Cli/ExportCommand.h"
 #include "Cli/PlotAnalysisViews.h"
 #include "Cli/PlotMarks.h"
 #include "Engine/Analysis/FormantAnalyze.h"
@@ -52,7 +53,14 @@ constexpr const char* kHelp =
     "            spectrogram (--shift-ms and --order change the analysis)\n"
     "  spectrum  the short-time spectrum (blue) and its cepstral envelope (red) at a time,\n"
     "            as the spectrum window shows them (600 x 400)\n"
-    "The analysis pages of a stereo sound need --channel.\n";
+    "The analysis pages of a stereo sound need --channel.\n"
+    "       tessivox-cli plot IN OUT.emf|OUT.bmp|OUT.svg|OUT.pdf|OUT.png --view V[,V...]\n"
+    "                         [--size-mm W:H] [--dpi N] [--marks FILE] [--from FRAME] [...]\n"
+    "Exports a page: the views wave, nb, wb, lpc, f0, formant and power stacked from the\n"
+    "top over a time ruler, at W x H millimetres (default 80:80, at least 1 mm) and N dots\n"
+    "per inch (default 300, 1 to 2400), as the editor's image export lays it out. The type\n"
+    "follows the extension; --marks draws the marks of a mark file over the waveform. A\n"
+    "PNG of one view without --size-mm or --dpi is drawn as above.\n";
 
 // What every page is drawn from: the loaded document, the range and the
 // image, and the analysis objects the page's frame would own.
@@ -282,9 +290,12 @@ int SavePng(const QImage& image, const std::string& outPath) {
     return 0;
 }
 
-// Draws the view of one sound into a PNG image; the exit status, with any
-// failure reported.
+// Draws the view of one sound into a PNG image, or a page of views into an
+// image file of its type; the exit status, with any failure reported.
 int PlotFile(CliOptions& options, const std::string& inPath, const std::string& outPath) {
+    if (IsExportRequest(options, outPath)) {
+        return RunExportCommand(options, inPath, outPath);
+    }
     if (options.Value("--view") == "spectrum") {
         return PlotSpectrumView(options, inPath, outPath);
     }
@@ -373,6 +384,7 @@ int RunPlotCommand(int argc, char** argv, int first) {
     valueOptions.insert(
         {"--view", "--width", "--height", "--from", "--to", "--channel", "--marks", "--f0"});
     valueOptions.merge(AnalysisViewValueOptions());
+    valueOptions.merge(ExportValueOptions());
     CliOptions options(valueOptions, {});
     AllowBatchOptions(options);
     if (const int status = ParseCommand(options, argc, argv, first, "plot", kHelp, 2, 2);

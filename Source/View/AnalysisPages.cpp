@@ -81,6 +81,10 @@ ViewContext ViewPage::ContextFor(TViewLayerControl& control, const ViewMetrics& 
     ViewContext context = control.Context();
     context.metrics = metrics;
     context.rulerHeight = metrics.RulerHeight(control.RulerHeight());
+    if (rangeOverride) {
+        context.state.display = *rangeOverride;
+        context.state.selection = Scope(rangeOverride->GetStart(), 0);
+    }
     return context;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <memory>
+#include <optional>
 
 #include "View/AnalysisLayers.h"
 #include "View/ViewLayer.h"
@@ -71,12 +72,16 @@ public:
                 bool overlays = true);
     // The ruler heights this page keeps free at the top of its plot.
     void SetRulerHeight(int pixels);
+    // Draws this range, with no selection, instead of the document's own
+    // display (exports and prints of a chosen range).
+    void SetRange(const Scope& range) { rangeOverride = range; }
 
 private:
     void BuildLayers(const PageSources& sources);
     ViewContext ContextFor(TViewLayerControl& control, const ViewMetrics& metrics) const;
 
     AnalysisPageKind kind;
+    std::optional<Scope> rangeOverride;
     std::unique_ptr<TViewLayerControl> axis;
     std::unique_ptr<TViewLayerControl> plot;
     TFZeroLayer* fzeroLayer = nullptr;
