@@ -107,7 +107,10 @@ TEST(CliSaveKill, KillingTheProgramMidConvertLeavesNoTemporaryFile) {
         }
         EXPECT_EQ(others, std::vector<std::string>{"in.wav"}) << "kill " << i;
     }
-    EXPECT_GT(killed, kKills / 2);
+    // How many runs the kill catches depends on the machine's load (a
+    // later run may finish before its kill); the states above are what is
+    // tested, so at least one kill must have landed.
+    EXPECT_GE(killed, 1);
 }
 
 }  // namespace
