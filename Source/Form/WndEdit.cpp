@@ -19,9 +19,13 @@
 #include "Engine/File/SndFileType.h"
 #include "Form/DlgSoundFile.h"
 #include "Form/EditorHost.h"
+#include "Form/FormantFileDialogs.h"
+#include "Form/FrmAnalyzer.h"
 #include "Form/FrmSpeechRatio.h"
 #include "Form/Messages.h"
+#include "Form/WndEditAnalysis.h"
 #include "Platform/Desktop/MessageService.h"
+#include "Platform/Desktop/QtSoundClipboard.h"
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
 
@@ -145,13 +149,23 @@ void TfrmEdit::SetSpeechRatioPosition(int position) {
 
 TfrmEdit::~TfrmEdit() {
     wave->RemoveProgressObserver(progressObserver);
+    // The spectrum window borrows the analyses, which go before the
+    // document they read.
+    delete analyzerWindow;
+    analyzerWindow = nullptr;
 }
 
 void TfrmEdit::MakeActions() {
     for (const EditorCommand& command : EditorCommands()) {
         auto* action = new QAction(QString::fromUtf8(command.caption), this);
         action->setObjectName(command.name);
-        action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+        const QKeySequence key(QString::fromLatin1(command.shortcut));
+        // A shared key goes to its dispatcher: two actions with one key
+        // would both stay silent.
+        if (command.dispatchedKey)
+            action->setText(action->text() + "\t" + key.toString(QKeySequence::NativeText));
+        else
+            action->setShortcut(key);
         // The shortcuts act in the active editor only.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setCheckable(command.checkable);
@@ -181,7 +195,6 @@ void TfrmEdit::BindHandlers() {
         {"actView_ZoomOut", &TfrmEdit::ZoomOut},
         {"actView_DisplayAll", &TfrmEdit::DisplayAll},
         {"actView_DisplaySize", &TfrmEdit::DisplaySizeDialog},
-        {"actTool_PlayStop", &TfrmEdit::StopPlayback},
         {"actTool_ToTop", &TfrmEdit::JumpToStart},
         {"actTool_ToEnd", &TfrmEdit::JumpToEnd},
         {"actTool_NextZeroCross", &TfrmEdit::NextZeroCross},
@@ -195,8 +208,10 @@ void TfrmEdit::BindHandlers() {
             [this] { Play(PlayRange::All); });
     connect(ActionByName("actTool_PlaybackDispArea"), &QAction::triggered, this,
             [this] { Play(PlayRange::Display); });
-    connect(ActionByName("actFile_CloseFile"), &QAction::triggered, this,
-            [this] { host.CloseEditor(this); });
+    BindFileCommands();
+    BindEditCommands();
+    BindProcessCommands();
+    BindAnalysisCommands();
 }
 
 QAction* TfrmEdit::ActionByName(const QString& name) const {
@@ -216,11 +231,28 @@ void TfrmEdit::BuildMenus() {
     const std::pair<MenuGroup, const char*> groups[] = {
         {MenuGroup::Edit, "編集(&E)"},
         {MenuGroup::View, "表示(&V)"},
+        {MenuGroup::SignalProcessing, "加工(&P)"},
         {MenuGroup::Analysis, "分析(&A)"},
     };
     for (const auto& [group, title] : groups) {
         auto* menu = new QMenu(QString::fromUtf8(title), this);
-        menu->addActions(ActionsOf(group));
+        menu->setObjectName(QString("mnuGroup%1").arg(int(group)));
+        // Rows with a submenu gather in it, the submenu standing where its
+        // first row would.
+        std::map<std::string, QMenu*> submenus;
+        for (QAction* action : ActionsOf(group)) {
+            const EditorCommand* command = FindEditorCommand(action->objectName().toStdString());
+            if (command == nullptr || command->submenu == nullptr) {
+                menu->addAction(action);
+                continue;
+            }
+            QMenu*& submenu = submenus[command->submenu];
+            if (submenu == nullptr)
+                submenu = menu->addMenu(QString::fromUtf8(command->submenu));
+            submenu->addAction(action);
+        }
+        // The rules read state that changes without a signal (the clipboard).
+        connect(menu, &QMenu::aboutToShow, this, &TfrmEdit::UpdateActions);
         menus.append(menu);
     }
 }
@@ -337,60 +369,29 @@ EditorState TfrmEdit::ComputeState() const {
     state.stereo = format.GetChannels() == 2;
     state.oneChannel = !state.stereo || wave->GetActiveChannel() != 0;
     state.undoAvailable = editor->CanUndo();
+    state.clipboardSound = clipboard != nullptr && clipboard->HasWave();
+    if (analyses) {
+        FZeroPlot& f0 = analyses->fzero;
+        state.f0HasDocument = f0.HasDocument();
+        state.f0CanImport = state.loaded && wave->FrameCount() > 0;
+        state.f0CanExport = f0.HasDocument() && f0.Document().GetFrameCount() > 0;
+        state.formantCanImport = CanImportFormants(*wave);
+    }
     return state;
 }
 
 void TfrmEdit::UpdateActions() {
     const EditorState state = ComputeState();
-    for (const EditorCommand& command : EditorCommands()) {
-        if (QAction* action = ActionByName(command.name))
-            action->setEnabled(command.enabled(state));
-    }
+    const std::span<const EditorCommand> commands = EditorCommands();
+    // The actions were made in table order, one per row.
+    for (size_t i = 0; i < commands.size(); ++i)
+        actions[qsizetype(i)]->setEnabled(commands[i].enabled(state));
+    if (f8Dispatcher != nullptr)
+        f8Dispatcher->setEnabled(EditorF8Enabled(state));
     if (pbxPrevPage != nullptr) {
         pbxPrevPage->setEnabled(state.loaded);
         pbxNextPage->setEnabled(state.loaded);
     }
-}
-
-bool TfrmEdit::Save() {
-    if (wave->IsReadOnly() || wave->GetFileName().empty())
-        return SaveAs();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved =
-        wave->SaveFile(wave->GetFileName(), wave->GetFileType(), wave->GetFileFormat());
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        messages.ShowError("ファイルの保存に失敗しました。", wave->GetErrorCode());
-        return false;
-    }
-    host.AddRecentFile(FilePath(), wave->GetFileFormat());
-    return true;
-}
-
-bool TfrmEdit::SaveAs() {
-    TSoundSaveDialog dialog(this);
-    dialog.Preset(FilePath().isEmpty() ? UntitledName(tag) : FilePath(), wave->GetFileType(),
-                  wave->GetFileFormat());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QString name = dialog.GetFileName();
-    const int type = dialog.GetTypeId();
-    const SoundFormat target = SaveFormatFor(type, dialog.GetChoice(), wave->GetFileFormat());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = wave->SaveFile(name.toStdString(), type, target);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        messages.ShowError("ファイルの保存に失敗しました。", wave->GetErrorCode());
-        return false;
-    }
-    if (dialog.GetChoice() >= 0)
-        host.Settings().SoundInfo.DataFormat = dialog.GetChoice();
-    wave->SetReadOnly(!QFileInfo(name).isWritable());
-    wave->SetModified(false);
-    UpdateCaption();
-    host.AddRecentFile(name, target);
-    host.RenameTab(this);
-    return true;
 }
 
 bool TfrmEdit::QueryClose() {

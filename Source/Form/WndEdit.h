@@ -20,7 +20,10 @@ class QMenu;
 class QScrollBar;
 class QToolButton;
 class EditorHost;
+class SoundClipboard;
 class TWaveControl;
+class TfrmAnalyzer;
+struct EditorAnalyses;
 
 // The editor window of one sound document. It holds the document and its
 // editing front end, shows the document's name in its caption and its
@@ -85,6 +88,19 @@ public:
     const FrameRange& ZoomHistory() const { return zoomHistory; }
     QScrollBar* ScrollBar() const { return scrollBar; }
 
+    // The clipboard the edit commands use; the system's unless a test
+    // gives another.
+    void SetClipboard(std::unique_ptr<SoundClipboard> replacement);
+    // The number the next saved selection's proposed name carries.
+    int SelectionCounter() const { return selectionCounter; }
+    // The analyses of the document (spectrograms, power, F0, formants) and
+    // the short-time spectrum window; the window is made on first use.
+    EditorAnalyses& Analyses() { return *analyses; }
+    TfrmAnalyzer* AnalyzerWindow() const { return analyzerWindow; }
+    // The one handler of the F8 key: stops playback while it runs,
+    // otherwise runs the formant analysis.
+    void DispatchF8();
+
 signals:
     // The window agreed to close; it goes once the event loop runs.
     void Closed(TfrmEdit* editor);
@@ -99,9 +115,38 @@ private:
     QList<QAction*> ActionsOf(MenuGroup group) const;
     void UpdateCaption();
     void UpdateBody();
+    void OnProgress(ProgressCallbackParams& params);
+    void AfterEdit(bool changed);
+
+    // The file commands (WndEditFile.cpp).
+    void BindFileCommands();
+    bool SaveCommand();
     bool Save();
     bool SaveAs();
-    void OnProgress(ProgressCallbackParams& params);
+    bool SaveSelection();
+
+    // The edit commands, recording and block search (WndEditEdit.cpp).
+    void BindEditCommands();
+    void Undo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
+    void Record();
+    void SearchBlock(bool backward);
+    void FocusChannel(int channel);
+
+    // The process, filter and generate menu (WndEditProcess.cpp).
+    void BindProcessCommands();
+
+    // The analyses and the analysis file commands (WndEditAnalysis.cpp).
+    void BindAnalysisCommands();
+    void RunSpectrogram(int page);
+    void RunPower();
+    void RunFZero();
+    void RunFormant();
+    void ShowShortTimeSpectrum();
+    void FollowCursorInAnalyzer();
 
     // Navigation and playback (WndEditView.cpp).
     void BuildScrollBar(QWidget* panel);
@@ -153,7 +198,23 @@ private:
     // The display to return to on zoom-out; empty for none.
     FrameRange zoomHistory;
     CallbackMethod<TfrmEdit, ProgressCallbackParams> progressObserver{this, &TfrmEdit::OnProgress};
+    std::unique_ptr<SoundClipboard> clipboard;
+    // The next saved selection's number, and how far it moves on.
+    static constexpr int kSelectionCounterStart = 10;
+    static constexpr int kSelectionCounterStep = 10;
+    int selectionCounter = kSelectionCounterStart;
+    std::unique_ptr<EditorAnalyses> analyses;
+    TfrmAnalyzer* analyzerWindow = nullptr;
+    QAction* f8Dispatcher = nullptr;
 };
+
+// The proposed name of a saved selection: "voice.wav" with counter 10 is
+// "voice_10.wav"; an untitled document proposes "<untitled>_10".
+QString SelectionProposal(const QString& path, const QString& untitled, int counter);
+// The format Save As writes: the choice's when one was made; with none, the
+// single format of a type that has one, else the document's own (never
+// u-law by default).
+SoundFormat SaveAsTargetFormat(int typeId, int choice, const SoundFormat& documentFormat);
 
 // The caption of an editor: the path, marked when read-only.
 QString EditorCaption(const QString& path, bool readOnly);
