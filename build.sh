@@ -10,7 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 configure_and_build() {  # folder, extra cmake arguments...
     local dir=$1; shift
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    # Our own builds hold the code to no warning at all.
+    cmake -S "$root" -B "$dir" -G Ninja -DTESSIVOX_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -22,9 +23,7 @@ run_tests() {  # folder, label
 case "${1:-}" in
     run)
         scripts/install-deps.sh
-        # The same optimisation as the tested build (GCC 12 reports false
-        # overlaps in std::string at -O3).
-        configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        configure_and_build build/run -DCMAKE_BUILD_TYPE=Release -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
         shift
         if [ -x build/run/Source/App/tessivox ]; then
             exec build/run/Source/App/tessivox "${@:-$root/examples/speech.wav}"

@@ -50,8 +50,7 @@ std::unique_ptr<SoundMemoryStream> ChangeSpeechRate(SoundStream& input, long lon
     executer.SetChunkFrames(kBlockFrames);
     SoundMemoryStream stretched(mono);
     if (!executer.Execute(*voice, stretched)) {
-        error = "the speech rate cannot be changed at " + std::to_string(f.GetSamplingRate()) +
-                " Hz (1000 Hz or more is needed)";
+        error = "the speech rate cannot be changed: " + executer.GetErrorText();
         return nullptr;
     }
     stretched.Seek(0, SoundStream::FromStart);

@@ -210,7 +210,7 @@ int RunRecordCommand(int argc, char** argv, int first) {
                                            std::string(most) + " at this rate, not \"" +
                                            secondsText + "\"");
     }
-    const uint64_t frames = static_cast<uint64_t>(seconds * format.GetSamplingRate());
+    const uint64_t frames = SecondsToFrames(seconds, format.GetSamplingRate());
     const RecordingLimit limit = RecordingLimit::Bytes(format.FramesToBytes(frames));
 
     std::string error;
