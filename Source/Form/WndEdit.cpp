@@ -421,6 +421,22 @@ bool TfrmEdit::QueryClose() {
     return true;
 }
 
+void TfrmEdit::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The frame's own menu closes with Ctrl+W too; two holders of one key
+    // would both stay silent, so the key is left to the close command.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMenu* system = frame->systemMenu()) {
+            const QKeySequence close = ActionByName("actFile_CloseFile")->shortcut();
+            for (QAction* action : system->actions()) {
+                QList<QKeySequence> keys = action->shortcuts();
+                if (keys.removeAll(close) > 0)
+                    action->setShortcuts(keys);
+            }
+        }
+    }
+}
+
 void TfrmEdit::closeEvent(QCloseEvent* event) {
     if (!QueryClose()) {
         event->ignore();

@@ -569,6 +569,16 @@ TEST_F(EditorCommandsTest, ShortcutsActInTheActiveEditorOnly) {
     Trigger(second, "actEdit_Del");
     ASSERT_TRUE(Enabled(second, "actFile_SaveFile"));
     EXPECT_FALSE(Enabled(first, "actFile_SaveFile"));
+    // F8 reaches its one dispatcher; Ctrl+W is the close command's alone
+    // (the frame's own menu gave it up), and closes the editor in front.
+    second->GetWave().SetModified(false);
+    QTest::keyClick(&Control(second), Qt::Key_F8);
+    Pump();
+    EXPECT_TRUE(second->Analyses().ran[EditorAnalyses::Formant]);
+    EXPECT_FALSE(first->Analyses().ran[EditorAnalyses::Formant]);
+    QTest::keyClick(&Control(second), Qt::Key_W, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(window->Editors(), QList<TfrmEdit*>{first});
 }
 
 }  // namespace
