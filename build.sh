@@ -3,6 +3,8 @@
 #   ./build.sh run    install what is missing, build, start on the example sound
 #   ./build.sh test   install what is missing, build, run every test (also
 #                     under AddressSanitizer and UndefinedBehaviorSanitizer)
+#                     and fuzz each reader for a few seconds
+#   ./build.sh fuzz [SECONDS]   fuzz each reader for SECONDS (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -38,11 +40,17 @@ case "${1:-}" in
         run_tests build/release "release" || status=1
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
             run_tests build/asan "AddressSanitizer + UndefinedBehaviorSanitizer" || status=1
+        echo "== fuzzing: 5 s per reader =="
+        scripts/fuzz.sh 5 || status=1
         if [ $status -eq 0 ]; then echo "All tests passed (release and sanitizer builds)."; fi
         exit $status
         ;;
+    fuzz)
+        scripts/install-deps.sh
+        exec scripts/fuzz.sh "${2:-60}"
+        ;;
     *)
-        echo "usage: ./build.sh run [FILE...] | ./build.sh test" >&2
+        echo "usage: ./build.sh run [FILE...] | ./build.sh test | ./build.sh fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

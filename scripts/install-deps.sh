@@ -16,7 +16,9 @@ packages=(
   # recommended package comes along, so xvfb-run's xauth is listed itself)
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
   python3 python3-numpy python3-scipy alsa-utils xvfb xauth xdotool poppler-utils hyperfine bc
-  praat util-linux coreutils diffutils
+  praat util-linux coreutils diffutils speech-tools
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -153,18 +153,19 @@ bool WriteOutput(const std::string& rawPath, const SoundFormat& recorded, int ou
     const std::unique_ptr<SoundFileStream> output =
         CreateOutput(outType, save.TemporaryPath(), outFormat, error);
     if (!output) {
+        error = save.ForMessage(error);
         return false;
     }
     ConvertSoundOptions run;
     run.chunkFrames = 1 << 16;
     if (raw.GetLength() > 0 && !ConvertSound(raw, *output, run, error)) {
         if (!output->GetErrorText().empty()) {
-            error = output->GetErrorText();
+            error = save.ForMessage(output->GetErrorText());
         }
         return false;
     }
     if (!output->Close()) {
-        error = output->GetErrorText();
+        error = save.ForMessage(output->GetErrorText());
         return false;
     }
     if (!save.Commit()) {
