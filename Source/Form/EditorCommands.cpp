@@ -7,8 +7,7 @@ namespace {
 bool Always(const EditorState&) {
     return true;
 }
-// The mark commands and the spectrogram range wait for the mark set and
-// the analysis panel.
+// The spectrogram range waits for the analysis panel.
 bool Later(const EditorState&) {
     return false;
 }
@@ -64,6 +63,34 @@ bool F0CloseRule(const EditorState& s) {
 bool FormantImportRule(const EditorState& s) {
     return s.formantCanImport;
 }
+bool MarksOpen(const EditorState& s) {
+    return s.loaded && s.marksOpen;
+}
+bool MarksWritable(const EditorState& s) {
+    return s.marksOpen && !s.marksReadOnly;
+}
+bool SaveMarksRule(const EditorState& s) {
+    return s.loaded && MarksWritable(s) && s.marksModified;
+}
+bool MarkSelected(const EditorState& s) {
+    return MarksWritable(s) && s.selectedMarks > 0;
+}
+bool OneMarkSelected(const EditorState& s) {
+    return s.marksOpen && s.selectedMarks == 1;
+}
+bool JoinRule(const EditorState& s) {
+    return MarksWritable(s) && s.selectedMarks > 1 && !s.selectedMarkSpans;
+}
+bool DivideRule(const EditorState& s) {
+    return MarksWritable(s) && s.selectedMarkSpans;
+}
+bool ExportRule(const EditorState& s) {
+    return s.loaded && MarksWritable(s);
+}
+// Del: the selected mark while the mark list has the keys, else the sound.
+bool DeleteRule(const EditorState& s) {
+    return s.markListFocus ? s.selectedMarks > 0 && !s.marksReadOnly : CutRule(s);
+}
 bool PlaySelectionRule(const EditorState& s) {
     return s.loaded && s.dragMode != 2;
 }
@@ -91,9 +118,11 @@ constexpr std::array kCommands = {
     C{"actFile_SaveFile", "波形ファイルの上書き保存(&S)", "Ctrl+S", G::File, SaveRule, false, true},
     C{"actFile_SaveAsFile", "波形ファイルを別名で保存(&A)...", "Ctrl+Shift+S", G::File, Loaded},
     C{"actFile_SaveSelection", "選択範囲を保存(&E)...", "", G::File, LoadedSelection},
-    C{"actFile_NewMarkFile", "新規マークファイル(&M)", "Alt+N", G::File, Later, false, true},
-    C{"actFile_OpenMarkFile", "マークファイルを開く(&K)...", "Alt+O", G::File, Later},
-    C{"actFile_SaveMarkFile", "マークファイルの上書き保存(&R)", "Alt+S", G::File, Later},
+    C{"actFile_NewMarkFile", "新規マークファイル(&M)", "Alt+N", G::File, Loaded, false, true},
+    C{"actFile_OpenMarkFile", "マークファイルを開く(&K)...", "Alt+O", G::File, Loaded},
+    C{"actFile_CloseMarkFile", "マークファイルを閉じる(&C)", "", G::File, MarksOpen},
+    C{"actFile_SaveMarkFile", "マークファイルの上書き保存(&R)", "Alt+S", G::File, SaveMarksRule},
+    C{"actFile_SaveAsMarkFile", "マークファイルを別名で保存(&E)...", "", G::File, MarksOpen},
     C{"actFile_OpenF0File", "f0分析結果のインポート(&T)...", "", G::File, F0ImportRule, false,
       true},
     C{"actFile_CloseF0File", "F0値ファイルを閉じる(&Q)", "", G::File, F0CloseRule},
@@ -105,7 +134,7 @@ constexpr std::array kCommands = {
     C{"actEdit_Cut", "切り取り(&T)", "Ctrl+X", G::Edit, CutRule, false, true},
     C{"actEdit_Copy", "コピー(&C)", "Ctrl+C", G::Edit, CopyRule},
     C{"actEdit_Paste", "貼り付け(&P)", "Ctrl+V", G::Edit, PasteRule},
-    C{"actEdit_Del", "削除(&D)", "Del", G::Edit, CutRule},
+    C{"actEdit_Del", "削除(&D)", "Del", G::Edit, DeleteRule},
     C{"actEdit_SelectAll", "すべて選択(&L)", "Ctrl+A", G::Edit, Loaded, false, true},
     C{"actView_SelectDisplayArea", "表示範囲を選択(&A)", "Ctrl+Shift+A", G::Edit, Loaded},
     C{"actEdit_SelectSize", "選択サイズ(&S)...", "", G::Edit, Loaded},
@@ -176,6 +205,18 @@ constexpr std::array kCommands = {
     C{"actSpectroExpand", "スペクトログラムの表示範囲を＋1000Hz", "", G::Analysis, Later, false,
       true},
     C{"actSpectroCut", "スペクトログラムの表示範囲を－1000Hz", "", G::Analysis, Later},
+
+    C{"actMark_Add", "追加(&A)", "F9", G::Mark, MarksWritable},
+    C{"actMark_Delete", "削除(&D)...", "F10", G::Mark, MarkSelected},
+    C{"actMark_SelNext", "次のマークまで選択して移動(&N)", "Ctrl+.", G::Mark, MarkSelected, false,
+      true},
+    C{"actMark_SelPrev", "前のマークまで選択して移動(&P)", "Ctrl+,", G::Mark, MarkSelected},
+    C{"actMark_Lock", "ロック(&L)", "", G::Mark, OneMarkSelected, false, true},
+    C{"actMark_JoinSelMarks", "ペアリング(&J)", "", G::Mark, JoinRule},
+    C{"actMark_DivideMark", "ペアリングを解除(&D)", "", G::Mark, DivideRule},
+    C{"actMark_ExportFile", "テキストファイルに書き出す(&E)...", "", G::Mark, ExportRule, false,
+      true},
+    C{"actMark_ImportFile", "テキストファイルから読み込む(&I)...", "", G::Mark, Loaded},
 
     C{"actTool_PlaybackSelArea", "再生(&S)", "F5", G::Tool, PlaySelectionRule},
     C{"actTool_PlaybackAll", "全体再生(&A)", "Shift+F5", G::Tool, PlayAllRule},

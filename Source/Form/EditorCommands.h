@@ -27,6 +27,13 @@ struct EditorState {
     bool f0CanExport = false;  // a track with frames
     bool f0HasDocument = false;
     bool formantCanImport = false;
+    bool marksOpen = false;      // M
+    bool marksReadOnly = false;  // MRO
+    bool marksModified = false;
+    int markCount = 0;
+    int selectedMarks = 0;  // K when not 0
+    bool selectedMarkSpans = false;
+    bool markListFocus = false;  // the mark list has the editing keys
 };
 
 // The menu a command appears in; the numbers are the merge order.

@@ -12,11 +12,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Engine/File/RawFileStream.h"
 #include "Engine/File/SndFileType.h"
+#include "Engine/Mark/MarkControl.h"
+#include "Engine/Mark/MarkObject.h"
 #include "Form/DlgSoundFile.h"
 #include "Form/EditorHost.h"
 #include "Form/FormantFileDialogs.h"
@@ -28,6 +31,13 @@
 #include "Platform/Desktop/QtSoundClipboard.h"
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
+
+namespace {
+
+// The mark panel's width as it opens.
+constexpr int kMarkPanelWidth = 245;
+
+}  // namespace
 
 QString EditorCaption(const QString& path, bool readOnly) {
     return readOnly ? path + Msg::kReadOnlySuffix : path;
@@ -99,12 +109,25 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     auto* scrollPanel = new QWidget;
     scrollPanel->setObjectName("pnlScrollBar");
     BuildScrollBar(scrollPanel);
-    auto* layout = new QVBoxLayout(this);
+    auto* main = new QWidget;
+    main->setObjectName("pnlMainPart");
+    auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(body);
     layout->addWidget(waveControl, 1);
     layout->addWidget(scrollPanel);
+    auto* marks = new QWidget;
+    BuildMarkPanel(marks);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName("HSplitter");
+    split->addWidget(marks);
+    split->addWidget(main);
+    split->setStretchFactor(1, 1);
+    split->setSizes({kMarkPanelWidth, 1000});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(split);
 
     MakeActions();
     BindHandlers();
@@ -212,6 +235,7 @@ void TfrmEdit::BindHandlers() {
     BindEditCommands();
     BindProcessCommands();
     BindAnalysisCommands();
+    BindMarkCommands();
 }
 
 QAction* TfrmEdit::ActionByName(const QString& name) const {
@@ -233,6 +257,7 @@ void TfrmEdit::BuildMenus() {
         {MenuGroup::View, "表示(&V)"},
         {MenuGroup::SignalProcessing, "加工(&P)"},
         {MenuGroup::Analysis, "分析(&A)"},
+        {MenuGroup::Mark, "マーク(&K)"},
     };
     for (const auto& [group, title] : groups) {
         auto* menu = new QMenu(QString::fromUtf8(title), this);
@@ -277,10 +302,6 @@ double TfrmEdit::GetSpeechRatio() const {
     return SpeechRatioOfPosition(speechRatioPosition);
 }
 
-bool TfrmEdit::ImportDroppedMarks(const QString&) {
-    return false;
-}
-
 void TfrmEdit::OnProgress(ProgressCallbackParams& params) {
     const int percent = params.total == 0 ? 0 : int(params.done * 100 / params.total);
     if (!host.UpdateProgress("読み込み中", 0, percent, 100)) {
@@ -318,6 +339,11 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
     RefreshScrollBar();
     if (request != nullptr)
         companions = CompanionsOf(*request);
+    // The marks of a plugin's request, else the ".xk3" beside the sound.
+    if (!companions.markFile.empty())
+        ImportDroppedMarks(QString::fromStdString(companions.markFile));
+    else
+        OpenCompanionMarks(path.toStdString());
     UpdateCaption();
     UpdateBody();
     UpdateActions();
@@ -369,6 +395,7 @@ EditorState TfrmEdit::ComputeState() const {
     state.stereo = format.GetChannels() == 2;
     state.oneChannel = !state.stereo || wave->GetActiveChannel() != 0;
     state.undoAvailable = editor->CanUndo();
+    FillMarkState(state);
     state.clipboardSound = clipboard != nullptr && clipboard->HasWave();
     if (analyses) {
         FZeroPlot& f0 = analyses->fzero;
@@ -396,11 +423,19 @@ void TfrmEdit::UpdateActions() {
 
 bool TfrmEdit::QueryClose() {
     StopPlayback();
-    if (markSetModified) {
-        switch (messages.AskYesNoCancel(Msg::k1002)) {
+    if (MarkObject* marks = Marks(); marks != nullptr && marks->IsModified()) {
+        const std::string question = marks->GetFileName().empty()
+                                         ? std::string(Msg::k1002)
+                                         : QString(Msg::k1003)
+                                               .arg(QString::fromStdString(marks->GetFileName()))
+                                               .toStdString();
+        switch (messages.AskYesNoCancel(question)) {
             case MessageService::Answer::Cancel:
-            case MessageService::Answer::Yes:  // saving marks comes with the mark set
                 return false;
+            case MessageService::Answer::Yes:
+                if (!SaveMarksCommand())
+                    return false;
+                break;
             case MessageService::Answer::No:
                 break;
         }

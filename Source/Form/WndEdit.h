@@ -20,7 +20,12 @@ class QMenu;
 class QScrollBar;
 class QToolButton;
 class EditorHost;
+class MarkObject;
+class MarkPrompter;
+class QListWidget;
 class SoundClipboard;
+class TMarkViewControl;
+struct MarkUpdateFlags;
 class TWaveControl;
 class TfrmAnalyzer;
 struct EditorAnalyses;
@@ -97,6 +102,14 @@ public:
     // the short-time spectrum window; the window is made on first use.
     EditorAnalyses& Analyses() { return *analyses; }
     TfrmAnalyzer* AnalyzerWindow() const { return analyzerWindow; }
+    // The mark set shown in the mark panel; null while none is open.
+    MarkObject* Marks() const;
+    QListWidget* MarkList() const { return markList; }
+    QWidget* MarkPanel() const { return markPanel; }
+    // Replaces the mark set by an empty one after asking about unsaved
+    // marks; false when the user kept them.
+    bool SetEmptyMarkData();
+
     // The one handler of the F8 key: stops playback while it runs,
     // otherwise runs the formant analysis.
     void DispatchF8();
@@ -136,6 +149,34 @@ private:
     void Record();
     void SearchBlock(bool backward);
     void FocusChannel(int channel);
+
+    // The marks and their files (WndEditMark.cpp).
+    void BuildMarkPanel(QWidget* panel);
+    void BindMarkCommands();
+    void FillMarkState(EditorState& state) const;
+    void OnMarksChanged(MarkUpdateFlags& flags);
+    void RefreshMarkList();
+    void OnMarkListSelection();
+    void UpdateMarkTitle();
+    void DropMarks();
+    bool OpenCompanionMarks(const std::string& soundPath);
+    bool OpenNativeMarks(const QString& path);
+    void NewMarkFile();
+    void OpenMarkFile();
+    bool CloseMarkFile();
+    void CloseMarkFileCommand();
+    bool SaveMarksCommand();
+    bool SaveMarksAsCommand();
+    void AddMark();
+    void DeleteMark();
+    void SelectToMark(bool forward);
+    void SelectToNextMark();
+    void SelectToPreviousMark();
+    void ToggleMarkLock();
+    void JoinMarks();
+    void DivideMark();
+    void ImportLabels();
+    void ExportLabels();
 
     // The process, filter and generate menu (WndEditProcess.cpp).
     void BindProcessCommands();
@@ -185,7 +226,6 @@ private:
     PluginCompanions companions;
     int speechRatioPosition = 0;
     bool cancelled = false;
-    bool markSetModified = false;  // no mark set yet
     QLabel* body;
     QActionGroup* panGroup;
     QList<QMenu*> menus;
@@ -207,7 +247,18 @@ private:
     std::unique_ptr<EditorAnalyses> analyses;
     TfrmAnalyzer* analyzerWindow = nullptr;
     QAction* f8Dispatcher = nullptr;
+    std::unique_ptr<MarkPrompter> markPrompter;
+    std::unique_ptr<TMarkViewControl> markControl;
+    CallbackMethod<TfrmEdit, MarkUpdateFlags> markObserver{this, &TfrmEdit::OnMarksChanged};
+    QWidget* markPanel = nullptr;
+    QLabel* markTitle = nullptr;
+    QListWidget* markList = nullptr;
+    QString markTitleText;
+    bool fillingMarkList = false;
 };
+
+// Qt's name filters from "name|pattern|name|pattern".
+QStringList QtFileFilters(const std::string& filter);
 
 // The proposed name of a saved selection: "voice.wav" with counter 10 is
 // "voice_10.wav"; an untitled document proposes "<untitled>_10".

@@ -53,15 +53,6 @@ private:
     uint64_t maximum = 0;
 };
 
-// Qt's filter list from "name|pattern|name|pattern".
-QStringList QtFilters(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters.append(parts[i] + " (" + parts[i + 1] + ")");
-    return filters;
-}
-
 // The F0 file commands' dialogs and boxes over the editor's host and
 // message service.
 class EditorFZeroPrompter : public FZeroFilePrompter {
@@ -75,7 +66,7 @@ public:
         QFileDialog dialog(parent, QString::fromStdString(title));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(QtFilters(filter));
+        dialog.setNameFilters(QtFileFilters(filter));
         dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
         return Run(dialog, path, filterIndex);
     }
@@ -84,7 +75,7 @@ public:
         QFileDialog dialog(parent, QString::fromStdString(title));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        const QStringList filters = QtFilters(filter);
+        const QStringList filters = QtFileFilters(filter);
         dialog.setNameFilters(filters);
         if (filterIndex >= 0 && filterIndex < filters.size())
             dialog.selectNameFilter(filters[filterIndex]);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <algorithm>
 #include <cstdint>
 
@@ -98,6 +99,11 @@ void TfrmEdit::Paste() {
 }
 
 void TfrmEdit::Delete() {
+    // The mark list with the keys deletes its selected mark instead.
+    if (markList != nullptr && markList->hasFocus()) {
+        DeleteMark();
+        return;
+    }
     AfterEdit(editor->Delete());
 }
 

@@ -35,6 +35,25 @@ public:
 
 }  // namespace
 
+QStringList QtFileFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // The name without the patterns it may carry, then the patterns as
+        // the dialog reads them: separated by spaces, "*" for every file
+        // (on this system "*.*" would hide names without a dot).
+        QString name = parts[i];
+        if (const qsizetype open = name.indexOf('('); open > 0)
+            name = name.left(open).trimmed();
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        if (patterns == "*.*")
+            patterns = "*";
+        filters.append(name + " (" + patterns + ")");
+    }
+    return filters;
+}
+
 QString SelectionProposal(const QString& path, const QString& untitled, int counter) {
     if (path.isEmpty())
         return QString("%1_%2").arg(untitled).arg(counter);

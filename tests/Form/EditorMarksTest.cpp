@@ -1,0 +1,202 @@
+// The editor window's marks: the commands' rules, adding, deleting and
+// selecting between marks, the ".xk3" beside the sound opened with it, the
+// save and close questions, read-only mark files, and the label exchange.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QListWidget>
+#include <filesystem>
+
+#include "Engine/Mark/MarkObject.h"
+#include "Form/FormTestSupport.h"
+#include "Form/WndEdit.h"
+#include "View/WaveControl.h"
+
+namespace {
+
+using formtest::MainWindowFixture;
+
+class EditorMarksTest : public MainWindowFixture {
+protected:
+    TfrmEdit* Open(const std::string& path) {
+        EXPECT_TRUE(window->OpenWaveFile(QString::fromStdString(path), {}, false));
+        Pump();
+        return window->ActiveEditor();
+    }
+    static void Trigger(TfrmEdit* e, const char* name) {
+        QAction* action = e->ActionByName(name);
+        ASSERT_NE(action, nullptr) << name;
+        e->UpdateActions();
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        Pump();
+    }
+    static bool Enabled(TfrmEdit* e, const char* name) {
+        e->UpdateActions();
+        return e->ActionByName(name)->isEnabled();
+    }
+    // Answers file dialogs with a path and a filter entry.
+    void AnswerFile(const std::string& path, int entry = 0) {
+        window->dialogs = [path, entry](QDialog& dialog) {
+            auto* files = dynamic_cast<QFileDialog*>(&dialog);
+            if (files == nullptr)
+                return int(QDialog::Rejected);
+            if (entry < files->nameFilters().size())
+                files->selectNameFilter(files->nameFilters()[entry]);
+            files->selectFile(QString::fromStdString(path));
+            return int(QDialog::Accepted);
+        };
+    }
+    static std::vector<uint32_t> Positions(TfrmEdit* e) {
+        std::vector<uint32_t> positions;
+        for (int32_t i = 0; e->Marks() != nullptr && i < e->Marks()->Count(); ++i)
+            positions.push_back(e->Marks()->Item(i)->GetPosition());
+        return positions;
+    }
+    // A new mark set with marks at these frames.
+    void AddMarks(TfrmEdit* e, const std::vector<uint32_t>& frames) {
+        if (e->Marks() == nullptr)
+            Trigger(e, "actFile_NewMarkFile");
+        for (uint32_t frame : frames) {
+            e->GetWaveControl().SetSelection({frame, 0});
+            Trigger(e, "actMark_Add");
+        }
+    }
+};
+
+TEST_F(EditorMarksTest, MarkCommandsNeedAMarkSetAndASelectedMark) {
+    TfrmEdit* e = Open(Sound("voice.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->MarkPanel()->isVisibleTo(e)) << "hidden while no mark set is open";
+    const char* needSet[] = {"actMark_Add", "actFile_CloseMarkFile", "actFile_SaveAsMarkFile",
+                             "actMark_ExportFile"};
+    for (const char* name : needSet)
+        EXPECT_FALSE(Enabled(e, name)) << name;
+    EXPECT_TRUE(Enabled(e, "actMark_ImportFile"));
+    Trigger(e, "actFile_NewMarkFile");
+    EXPECT_TRUE(e->MarkPanel()->isVisibleTo(e));
+    for (const char* name : needSet)
+        EXPECT_TRUE(Enabled(e, name)) << name;
+    EXPECT_FALSE(Enabled(e, "actMark_Delete")) << "no mark selected";
+    EXPECT_FALSE(Enabled(e, "actFile_SaveMarkFile")) << "nothing changed yet";
+
+    AddMarks(e, {8000, 2000, 12000});
+    EXPECT_EQ(Positions(e), (std::vector<uint32_t>{2000, 8000, 12000}));
+    EXPECT_EQ(e->MarkList()->count(), 3);
+    EXPECT_TRUE(e->Marks()->IsModified());
+    EXPECT_TRUE(Enabled(e, "actFile_SaveMarkFile"));
+    EXPECT_TRUE(Enabled(e, "actMark_Delete")) << "the new mark is selected";
+
+    // From the mark at 2000 to the next one: the selection spans them.
+    e->Marks()->SelectOnly(0);
+    Trigger(e, "actMark_SelNext");
+    EXPECT_EQ(e->GetWaveControl().Navigation().selection, (FrameRange{2000, 6000}));
+    EXPECT_EQ(e->Marks()->LastSelected()->GetPosition(), 8000u);
+
+    messages.answers.push_back(MessageService::Answer::Yes);  // the delete confirmation
+    Trigger(e, "actMark_Delete");
+    EXPECT_EQ(Positions(e), (std::vector<uint32_t>{2000, 12000}));
+    EXPECT_EQ(e->MarkList()->count(), 2);
+}
+
+TEST_F(EditorMarksTest, MarksSavedBesideTheSoundOpenWithItAndReadOnlyStaysReadOnly) {
+    const std::string sound = Sound("take.wav", "-r 16000 -b 16 -c 1", "1");
+    const std::string marks = dir.File("take.xk3");
+    {
+        TfrmEdit* e = Open(sound);
+        ASSERT_NE(e, nullptr);
+        AddMarks(e, {1000, 5000});
+        AnswerFile(marks);
+        Trigger(e, "actFile_SaveMarkFile");  // untitled: saves as
+        EXPECT_TRUE(std::filesystem::exists(marks));
+        EXPECT_FALSE(e->Marks()->IsModified());
+        window->CloseAllEditors();
+        Pump();
+        EXPECT_TRUE(messages.shown.empty()) << "nothing left to ask";
+    }
+    TfrmEdit* again = Open(sound);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Positions(again), (std::vector<uint32_t>{1000, 5000}));
+    EXPECT_FALSE(again->Marks()->IsModified());
+    EXPECT_FALSE(again->Marks()->IsReadOnly());
+    window->CloseAllEditors();
+    Pump();
+
+    ::chmod(marks.c_str(), 0444);
+    if (::geteuid() != 0) {
+        TfrmEdit* locked = Open(sound);
+        ASSERT_NE(locked, nullptr);
+        EXPECT_TRUE(locked->Marks()->IsReadOnly());
+        EXPECT_FALSE(Enabled(locked, "actMark_Add"));
+    }
+    ::chmod(marks.c_str(), 0644);
+}
+
+TEST_F(EditorMarksTest, ClosingAsksAboutTheMarksFirstAndCancelKeepsBoth) {
+    TfrmEdit* e = Open(Sound("both.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    AddMarks(e, {4000});
+    e->GetWaveControl().SetSelection({0, 1000});
+    Trigger(e, "actEdit_Del");
+    messages.answers.push_back(MessageService::Answer::Cancel);
+    EXPECT_FALSE(e->QueryClose());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], "マークファイル '無題' は変更されています。保存しますか？");
+    EXPECT_TRUE(e->Marks()->IsModified());
+    EXPECT_TRUE(e->GetWave().IsModified());
+
+    messages.answers.push_back(MessageService::Answer::No);
+    messages.answers.push_back(MessageService::Answer::No);
+    EXPECT_TRUE(e->QueryClose());
+    ASSERT_EQ(Texts().size(), 3u);
+    EXPECT_EQ(Texts()[2],
+              "波形ファイル '" + dir.File("both.wav") + "' は変更されています。保存しますか？");
+}
+
+TEST_F(EditorMarksTest, LabelsGoOutAsHtkAndComeBack) {
+    TfrmEdit* e = Open(Sound("labels.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    AddMarks(e, {1600, 8000});
+    const std::string lab = dir.File("labels.lab");
+    AnswerFile(lab, 1);  // HTK
+    Trigger(e, "actMark_ExportFile");
+    ASSERT_TRUE(std::filesystem::exists(lab));
+    EXPECT_TRUE(e->Marks()->GetFileName().empty()) << "an export is not a save";
+
+    messages.answers.push_back(MessageService::Answer::No);
+    Trigger(e, "actFile_CloseMarkFile");  // modified: asks
+    EXPECT_EQ(e->Marks(), nullptr);
+    AnswerFile(lab, 3);  // all files: by the extension
+    Trigger(e, "actMark_ImportFile");
+    ASSERT_NE(e->Marks(), nullptr);
+    EXPECT_EQ(Positions(e), (std::vector<uint32_t>{1600, 8000}));
+    EXPECT_TRUE(e->Marks()->IsModified());
+
+    // A name with no known extension asks for the format.
+    const std::string odd = dir.File("labels.txt");
+    std::filesystem::copy_file(lab, odd);
+    QString asked;
+    window->dialogs = [odd, &asked](QDialog& dialog) {
+        if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+            files->selectNameFilter(files->nameFilters().last());
+            files->selectFile(QString::fromStdString(odd));
+            return int(QDialog::Accepted);
+        }
+        if (auto* choice = dynamic_cast<QInputDialog*>(&dialog)) {
+            asked = choice->windowTitle();
+            choice->setTextValue("HTK ラベルファイル");
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    messages.answers.push_back(MessageService::Answer::No);  // the imported set
+    Trigger(e, "actMark_ImportFile");
+    EXPECT_EQ(asked, "ファイル形式の選択");
+    EXPECT_EQ(Positions(e), (std::vector<uint32_t>{1600, 8000}));
+}
+
+}  // namespace
