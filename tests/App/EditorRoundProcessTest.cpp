@@ -1,7 +1,8 @@
 // A round of work in the program as a user does it, under a virtual X
 // display with the keys typed into the editor window: open a sound, play
-// it into an ALSA file device, select, cut, undo, delete a part, save,
-// close, and open the saved file again.
+// it into an ALSA file device, select, cut, undo, add a mark to the marks
+// opened beside it and save them, delete a part, save, close, and open the
+// saved file again.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(EditorRoundProcessTest, OpenPlayEditUndoSaveCloseReopenUnderXvfb) {
     // step measures time.
     std::ofstream(script) << R"SH(
 set -u
-D=$1; APP="$2 --no-device-check"
+D=$1; APP="$2 --no-device-check"; CLI=$3
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$D/run XDG_CONFIG_HOME=$D/config
 export TESSIVOX_OPEN_LOG=$D/opened.log HOME=$D/home
@@ -46,6 +47,11 @@ pcm.!default { type file slave.pcm null file "$D/played.raw" format raw }
 EOF
 sox -n -r 16000 -b 16 -c 1 $D/voice.wav synth 2 sine 300 sine 500 || exit 90
 sox $D/voice.wav -t raw $D/original.raw || exit 90
+# The marks beside the sound: one at 0.5 s.
+printf '5000000 5000000 a\n' > $D/start.lab
+$CLI marks convert --rate 16000 $D/start.lab $D/voice.xk3 > /dev/null || exit 90
+marks() { $CLI marks $D/voice.xk3 | head -1; }
+marks_are() { [ "$(marks)" = "rate 16000 channels 1 bits 16 marks $1" ]; }
 opened() { [ -f $D/opened.log ] && wc -l < $D/opened.log || echo 0; }
 wait_for() {  # condition...
     for i in $(seq 300); do "$@" && return 0; sleep 0.1; done
@@ -73,6 +79,10 @@ sleep 0.5
 # Cut it all and undo; then select the 1.2 s shown, delete it and save.
 keys ctrl+x ctrl+z
 echo "frames-before-save=$(frames)"
+# A mark at the selection's start (0), and the marks saved beside the sound.
+keys F9 alt+s
+wait_for marks_are 2 || { echo "marks not saved: $(marks)"; exit 95; }
+$CLI marks $D/voice.xk3 > $D/marks.txt
 keys ctrl+shift+a Delete ctrl+s
 wait_for frames_are 12800 || { echo "not saved: $(frames)"; exit 93; }
 echo "frames-after-save=$(frames)"
@@ -87,12 +97,18 @@ exit 0
 )SH";
     const auto result = testsupport::Run(
         "xvfb-run -a -s '-screen 0 1280x800x24' bash " + testsupport::Quote(script) + " " +
-        testsupport::Quote(dir.Path()) + " " + testsupport::Quote(TESSIVOX_APP_PATH) + " 2>&1");
+        testsupport::Quote(dir.Path()) + " " + testsupport::Quote(TESSIVOX_APP_PATH) + " " +
+        testsupport::Quote(TESSIVOX_CLI_PATH) + " 2>&1");
     ASSERT_EQ(result.status, 0) << result.out << ReadText(dir.File("app.out"));
     EXPECT_NE(result.out.find("frames-before-save=32000"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("frames-after-save=12800"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("reopened=" + dir.File("voice.wav")), std::string::npos)
         << result.out;
+
+    // The marks file holds the mark it had and the one added at 0.
+    const std::string listed = ReadText(dir.File("marks.txt"));
+    EXPECT_NE(listed.find("\n0\t0\t0\t"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\n8000\t0\t0\ta"), std::string::npos) << listed;
 
     // What was played is the sound as opened, sample for sample.
     const auto reference = testsupport::ReadFileBytes(dir.File("original.raw"));
