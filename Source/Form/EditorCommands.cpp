@@ -84,6 +84,9 @@ bool JoinRule(const EditorState& s) {
 bool DivideRule(const EditorState& s) {
     return MarksWritable(s) && s.selectedMarkSpans;
 }
+bool CutByMarkRule(const EditorState& s) {
+    return s.loaded && s.marksOpen && s.markCount > 0;
+}
 bool ExportRule(const EditorState& s) {
     return s.loaded && MarksWritable(s);
 }
@@ -217,6 +220,7 @@ constexpr std::array kCommands = {
     C{"actMark_ExportFile", "テキストファイルに書き出す(&E)...", "", G::Mark, ExportRule, false,
       true},
     C{"actMark_ImportFile", "テキストファイルから読み込む(&I)...", "", G::Mark, Loaded},
+    C{"actMark_CutByMark", "波形切り出し(&C)....", "", G::Mark, CutByMarkRule, false, true},
 
     C{"actTool_PlaybackSelArea", "再生(&S)", "F5", G::Tool, PlaySelectionRule},
     C{"actTool_PlaybackAll", "全体再生(&A)", "Shift+F5", G::Tool, PlayAllRule},

@@ -177,6 +177,7 @@ private:
     void DivideMark();
     void ImportLabels();
     void ExportLabels();
+    void CutByMark();
 
     // The process, filter and generate menu (WndEditProcess.cpp).
     void BindProcessCommands();

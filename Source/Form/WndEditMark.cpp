@@ -15,6 +15,8 @@
 #include "Engine/Mark/MarkFiles.h"
 #include "Engine/Mark/MarkObject.h"
 #include "Engine/Mark/MarkTexts.h"
+#include "Engine/Mark/SplitWave.h"
+#include "Form/DlgCutByMark.h"
 #include "Form/EditorHost.h"
 #include "Form/WndEdit.h"
 #include "Platform/Desktop/MessageService.h"
@@ -104,6 +106,7 @@ void TfrmEdit::BindMarkCommands() {
         {"actMark_DivideMark", &TfrmEdit::DivideMark},
         {"actMark_ImportFile", &TfrmEdit::ImportLabels},
         {"actMark_ExportFile", &TfrmEdit::ExportLabels},
+        {"actMark_CutByMark", &TfrmEdit::CutByMark},
     };
     for (const auto& [name, handler] : handlers)
         connect(ActionByName(name), &QAction::triggered, this, handler);
@@ -571,4 +574,35 @@ bool TfrmEdit::ImportDroppedMarks(const QString& path) {
     RefreshMarkList();
     UpdateActions();
     return true;
+}
+
+void TfrmEdit::CutByMark() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || marks->Count() == 0)
+        return;
+    StopPlayback();
+    TfrmCutByMark wizard(FilePath(), this);
+    if (host.ExecDialog(wizard) != QDialog::Accepted)
+        return;
+    CSplitWave split;
+    wizard.Configure(split);
+    split.SetDigits(CSplitWave::NumberWidth(wizard.Mode(), marks->Count()));
+    // Files of the series exist: Yes keeps them and stops, so that the user
+    // can choose another folder.
+    if (split.OutputFilesExist(*wave, *marks) && messages.AskYesNo(kCutFolderOverwriteQuestion))
+        return;
+    int32_t fileCount = 0;
+    uint64_t bytes = 0;
+    if (!split.Run(*wave, *marks, true, fileCount, bytes)) {
+        messages.ShowError(std::string(kCutFailed) + "\n" + split.GetErrorText(), 0);
+        return;
+    }
+    split.SetProgressCallback([this, fileCount](int32_t number, const std::string& name) {
+        const QString text = Filled(kCutProgressFile, QString::fromStdString(name));
+        return host.UpdateProgress(text, 0, number, std::max(1, fileCount));
+    });
+    const bool cut = split.Run(*wave, *marks, false, fileCount, bytes);
+    host.UpdateProgress({}, 0, 0, 0);
+    if (!cut)
+        messages.ShowError(std::string(kCutFailed) + "\n" + split.GetErrorText(), 0);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "Engine/Mark/MarkObject.h"
+#include "Form/DlgCutByMark.h"
 #include "Form/FormTestSupport.h"
 #include "Form/WndEdit.h"
 #include "View/WaveControl.h"
@@ -197,6 +198,37 @@ TEST_F(EditorMarksTest, LabelsGoOutAsHtkAndComeBack) {
     Trigger(e, "actMark_ImportFile");
     EXPECT_EQ(asked, "ファイル形式の選択");
     EXPECT_EQ(Positions(e), (std::vector<uint32_t>{1600, 8000}));
+}
+
+TEST_F(EditorMarksTest, CutByMarkWritesNumberedFilesBetweenTheMarks) {
+    TfrmEdit* e = Open(Sound("cut.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(Enabled(e, "actMark_CutByMark")) << "no marks";
+    AddMarks(e, {4000, 8000, 12000});
+    const std::string folder = dir.File("cut");
+    std::filesystem::create_directory(folder);
+    window->dialogs = [folder](QDialog& dialog) {
+        auto* wizard = dynamic_cast<TfrmCutByMark*>(&dialog);
+        if (wizard == nullptr)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(wizard->BaseName(), "cut");
+        EXPECT_EQ(wizard->Extension(), "wav");
+        wizard->SetFolder(QString::fromStdString(folder));
+        wizard->SetBaseName("part");
+        return int(QDialog::Accepted);
+    };
+    Trigger(e, "actMark_CutByMark");
+    EXPECT_TRUE(messages.shown.empty()) << (Texts().empty() ? "" : Texts()[0]);
+    const struct {
+        const char* name;
+        unsigned frames;
+    } files[] = {{"part_001.wav", 4000}, {"part_002.wav", 4000}, {"part_003.wav", 4000}};
+    for (const auto& f : files) {
+        const auto info =
+            testsupport::Run("soxi -s " + testsupport::Quote(folder + "/" + f.name) + " 2>&1");
+        EXPECT_EQ(info.out, std::to_string(f.frames) + "\n") << f.name;
+    }
+    EXPECT_FALSE(e->GetWave().IsModified()) << "the sound itself is not changed";
 }
 
 }  // namespace
