@@ -178,6 +178,7 @@ private:
     void ImportLabels();
     void ExportLabels();
     void CutByMark();
+    void RescaleMarks(uint32_t newRate);
 
     // The process, filter and generate menu (WndEditProcess.cpp).
     void BindProcessCommands();

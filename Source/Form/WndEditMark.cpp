@@ -606,3 +606,10 @@ void TfrmEdit::CutByMark() {
     if (!cut)
         messages.ShowError(std::string(kCutFailed) + "\n" + split.GetErrorText(), 0);
 }
+
+void TfrmEdit::RescaleMarks(uint32_t newRate) {
+    if (!markControl)
+        return;
+    markControl->RescaleMarks(newRate);
+    RefreshMarkList();
+}

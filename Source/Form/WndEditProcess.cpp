@@ -49,7 +49,15 @@ void TfrmEdit::BindProcessCommands() {
             EditCommandContext context{*waveControl, host.Settings(), messages,
                                        [this](QDialog& dialog) { return host.ExecDialog(dialog); },
                                        this};
-            AfterEdit(run(context));
+            const uint32_t rate = wave->GetWorkingFormat().GetSamplingRate();
+            const bool changed = run(context);
+            // The marks stay on their sounds at a new sampling rate.
+            const uint32_t newRate = wave->GetWorkingFormat().GetSamplingRate();
+            if (changed && newRate != rate)
+                RescaleMarks(newRate);
+            AfterEdit(changed);
         });
     }
+    // An undone conversion brings the marks back to the old rate.
+    editor->SetRateRestoredHook([this](uint32_t, uint32_t toRate) { RescaleMarks(toRate); });
 }

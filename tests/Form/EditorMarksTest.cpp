@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "Engine/Mark/MarkObject.h"
+#include "Form/DlgConvertSamplingRate.h"
 #include "Form/DlgCutByMark.h"
 #include "Form/FormTestSupport.h"
 #include "Form/WndEdit.h"
@@ -198,6 +199,22 @@ TEST_F(EditorMarksTest, LabelsGoOutAsHtkAndComeBack) {
     Trigger(e, "actMark_ImportFile");
     EXPECT_EQ(asked, "ファイル形式の選択");
     EXPECT_EQ(Positions(e), (std::vector<uint32_t>{1600, 8000}));
+}
+
+TEST_F(EditorMarksTest, MarksFollowASamplingRateConversionAndItsUndo) {
+    TfrmEdit* e = Open(Sound("rate.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    AddMarks(e, {4000, 8000});
+    window->dialogs = [](QDialog& dialog) {
+        static_cast<TfrmConvertSamplingRate&>(dialog).SetTargetRate(8000);
+        return int(QDialog::Accepted);
+    };
+    Trigger(e, "actEdit_Resampling");
+    ASSERT_EQ(e->GetWave().GetWorkingFormat().GetSamplingRate(), 8000u);
+    EXPECT_EQ(Positions(e), (std::vector<uint32_t>{2000, 4000}));
+    Trigger(e, "actEdit_Undo");
+    EXPECT_EQ(e->GetWave().GetWorkingFormat().GetSamplingRate(), 16000u);
+    EXPECT_EQ(Positions(e), (std::vector<uint32_t>{4000, 8000}));
 }
 
 TEST_F(EditorMarksTest, CutByMarkWritesNumberedFilesBetweenTheMarks) {
