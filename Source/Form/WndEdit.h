@@ -28,6 +28,7 @@ class TMarkViewControl;
 struct MarkUpdateFlags;
 class TWaveControl;
 class TfrmAnalyzer;
+class TfrmColorSelect;
 struct EditorAnalyses;
 
 // The editor window of one sound document. It holds the document and its
@@ -105,6 +106,8 @@ public:
     // The mark set shown in the mark panel; null while none is open.
     MarkObject* Marks() const;
     QListWidget* MarkList() const { return markList; }
+    QToolButton* ColorButton() const { return colorButton; }
+    TfrmColorSelect* ColorPalette() const { return palette; }
     QWidget* MarkPanel() const { return markPanel; }
     // Replaces the mark set by an empty one after asking about unsaved
     // marks; false when the user kept them.
@@ -179,6 +182,10 @@ private:
     void ExportLabels();
     void CutByMark();
     void RescaleMarks(uint32_t newRate);
+    void BuildMarkToolbar();
+    void ToggleColorPalette();
+    void ChooseMarkColor(int group);
+    void UpdateColorButton();
 
     // The process, filter and generate menu (WndEditProcess.cpp).
     void BindProcessCommands();
@@ -257,6 +264,8 @@ private:
     QListWidget* markList = nullptr;
     QString markTitleText;
     bool fillingMarkList = false;
+    QToolButton* colorButton = nullptr;
+    TfrmColorSelect* palette = nullptr;
 };
 
 // Qt's name filters from "name|pattern|name|pattern".

@@ -8,9 +8,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "Engine/Mark/ColorTable.h"
 #include "Engine/Mark/MarkControl.h"
 #include "Engine/Mark/MarkFiles.h"
 #include "Engine/Mark/MarkObject.h"
@@ -18,6 +21,7 @@
 #include "Engine/Mark/SplitWave.h"
 #include "Form/DlgCutByMark.h"
 #include "Form/EditorHost.h"
+#include "Form/FrmColorSelect.h"
 #include "Form/WndEdit.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Settings/AppDefault.h"
@@ -110,10 +114,80 @@ void TfrmEdit::BindMarkCommands() {
     };
     for (const auto& [name, handler] : handlers)
         connect(ActionByName(name), &QAction::triggered, this, handler);
+    BuildMarkToolbar();
     connect(ActionByName("actFile_SaveMarkFile"), &QAction::triggered, this,
             [this] { SaveMarksCommand(); });
     connect(ActionByName("actFile_SaveAsMarkFile"), &QAction::triggered, this,
             [this] { SaveMarksAsCommand(); });
+}
+
+void TfrmEdit::BuildMarkToolbar() {
+    auto* toolbar = new QToolBar;
+    toolbar->setObjectName("tbrMark");
+    toolbar->setIconSize(QSize(16, 16));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"actMark_Add", "追加"},
+        {"actMark_Delete", "削除"},
+        {"actMark_SelPrev", "◀"},
+        {"actMark_SelNext", "▶"},
+    };
+    for (const auto& [name, text] : buttons) {
+        QAction* action = ActionByName(name);
+        QAction* button = toolbar->addAction(QString::fromUtf8(text));
+        button->setToolTip(action->text().remove('&').section("...", 0, 0));
+        connect(button, &QAction::triggered, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+    }
+    colorButton = new QToolButton;
+    colorButton->setObjectName("btnColorSelect");
+    colorButton->setToolTip("カラーパレット");
+    colorButton->setCheckable(true);
+    toolbar->addWidget(colorButton);
+    connect(colorButton, &QToolButton::clicked, this, &TfrmEdit::ToggleColorPalette);
+    static_cast<QVBoxLayout*>(markPanel->layout())->insertWidget(1, toolbar);
+}
+
+void TfrmEdit::ToggleColorPalette() {
+    MarkObject* marks = Marks();
+    if (palette != nullptr && palette->isVisible()) {
+        palette->hide();
+        colorButton->setChecked(false);
+        return;
+    }
+    if (marks == nullptr) {
+        colorButton->setChecked(false);
+        return;
+    }
+    if (palette == nullptr) {
+        palette = new TfrmColorSelect(this);
+        connect(palette, &TfrmColorSelect::ColorChosen, this, &TfrmEdit::ChooseMarkColor);
+    }
+    palette->Fill(marks->GetColorTable());
+    palette->DropDownAt(colorButton->mapToGlobal(QPoint(0, colorButton->height())));
+    colorButton->setChecked(true);
+}
+
+void TfrmEdit::ChooseMarkColor(int group) {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || !markControl)
+        return;
+    // New marks take it, and so does every selected mark, in one change.
+    marks->GetColorTable().SetCurrentColor(group);
+    markControl->SetSelectionColor(group);
+    UpdateColorButton();
+    colorButton->setChecked(false);
+}
+
+void TfrmEdit::UpdateColorButton() {
+    MarkObject* marks = Marks();
+    if (colorButton == nullptr || marks == nullptr)
+        return;
+    const ColorItem* item =
+        marks->GetColorTable().FindColor(marks->GetColorTable().GetCurrentColor());
+    QPixmap swatch(16, 16);
+    swatch.fill(item != nullptr ? ColorOfBgr(item->GetColor()) : QColor(Qt::black));
+    colorButton->setIcon(QIcon(swatch));
 }
 
 void TfrmEdit::FillMarkState(EditorState& state) const {
@@ -208,6 +282,7 @@ bool TfrmEdit::SetEmptyMarkData() {
     markControl->GetMarks()->AddObserver(markObserver);
     markTitleText.clear();
     markPanel->show();
+    UpdateColorButton();
     RefreshMarkList();
     UpdateActions();
     return true;
@@ -306,6 +381,8 @@ bool TfrmEdit::CloseMarkFile() {
         }
     }
     DropMarks();
+    if (palette != nullptr)
+        palette->hide();
     markPanel->hide();
     UpdateActions();
     return true;

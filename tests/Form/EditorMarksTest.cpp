@@ -11,10 +11,13 @@
 #include <QListWidget>
 #include <filesystem>
 
+#include <QToolButton>
+#include "Engine/Mark/ColorTable.h"
 #include "Engine/Mark/MarkObject.h"
 #include "Form/DlgConvertSamplingRate.h"
 #include "Form/DlgCutByMark.h"
 #include "Form/FormTestSupport.h"
+#include "Form/FrmColorSelect.h"
 #include "Form/WndEdit.h"
 #include "View/WaveControl.h"
 
@@ -215,6 +218,27 @@ TEST_F(EditorMarksTest, MarksFollowASamplingRateConversionAndItsUndo) {
     Trigger(e, "actEdit_Undo");
     EXPECT_EQ(e->GetWave().GetWorkingFormat().GetSamplingRate(), 16000u);
     EXPECT_EQ(Positions(e), (std::vector<uint32_t>{4000, 8000}));
+}
+
+TEST_F(EditorMarksTest, ThePaletteGivesNewAndSelectedMarksItsColour) {
+    TfrmEdit* e = Open(Sound("colour.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    AddMarks(e, {1000, 2000});
+    e->Marks()->SelectOnly(0);
+    e->ColorButton()->click();
+    ASSERT_NE(e->ColorPalette(), nullptr);
+    EXPECT_TRUE(e->ColorPalette()->isVisible());
+    EXPECT_EQ(e->ColorPalette()->ButtonCount(), ColorTable::kDefaultCount);
+    e->ColorPalette()->Choose(3);
+    EXPECT_FALSE(e->ColorPalette()->isVisible()) << "a drop-down palette hides";
+    EXPECT_EQ(e->Marks()->Item(0)->GetColorIndex(), 3);
+    EXPECT_NE(e->Marks()->Item(1)->GetColorIndex(), 3) << "not selected";
+    EXPECT_EQ(e->Marks()->GetColorTable().GetCurrentColor(), 3);
+    e->GetWaveControl().SetSelection({5000, 0});
+    Trigger(e, "actMark_Add");
+    EXPECT_EQ(e->Marks()->Item(2)->GetColorIndex(), 3) << "new marks take it";
+    // Stored colours are blue-green-red.
+    EXPECT_EQ(ColorOfBgr(0x0000FF), QColor(255, 0, 0));
 }
 
 TEST_F(EditorMarksTest, CutByMarkWritesNumberedFilesBetweenTheMarks) {
