@@ -23,6 +23,7 @@ class EditorHost;
 class MarkObject;
 class MarkPrompter;
 class QListWidget;
+class QPlainTextEdit;
 class SoundClipboard;
 class TMarkViewControl;
 struct MarkUpdateFlags;
@@ -111,6 +112,7 @@ public:
     // The mark set shown in the mark panel; null while none is open.
     MarkObject* Marks() const;
     QListWidget* MarkList() const { return markList; }
+    QPlainTextEdit* LabelArea() const { return labelEditor; }
     QToolButton* ColorButton() const { return colorButton; }
     TfrmColorSelect* ColorPalette() const { return palette; }
     QWidget* MarkPanel() const { return markPanel; }
@@ -191,6 +193,7 @@ private:
     void ToggleColorPalette();
     void ChooseMarkColor(int group);
     void UpdateColorButton();
+    void OnLabelEdited();
 
     // The process, filter and generate menu (WndEditProcess.cpp).
     void BindProcessCommands();
@@ -270,6 +273,7 @@ private:
     QString markTitleText;
     bool fillingMarkList = false;
     QToolButton* colorButton = nullptr;
+    QPlainTextEdit* labelEditor = nullptr;
     TfrmColorSelect* palette = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +31,7 @@
 
 namespace {
 
+constexpr int kLabelAreaHeight = 120;
 constexpr const char* kSaveUnnamedSetQuestion = "マークファイルは変更されています。保存しますか？";
 
 QString Filled(const char* pattern, const QString& value) {
@@ -88,9 +91,21 @@ void TfrmEdit::BuildMarkPanel(QWidget* panel) {
     markList->setObjectName("lvMarklist");
     markList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     markList->setFont(QFont("Monospace"));
+    // The label of the selected mark, edited in place; it keeps its own
+    // editing keys while it has the focus.
+    labelEditor = new QPlainTextEdit;
+    labelEditor->setObjectName("memLabel");
+    labelEditor->setTabStopDistance(2 * labelEditor->fontMetrics().averageCharWidth());
+    labelEditor->setEnabled(false);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName("splMarkItem");
+    split->addWidget(labelEditor);
+    split->addWidget(markList);
+    split->setSizes({kLabelAreaHeight, 1000});
     column->addWidget(markTitle);
-    column->addWidget(markList, 1);
+    column->addWidget(split, 1);
     connect(markList, &QListWidget::itemSelectionChanged, this, &TfrmEdit::OnMarkListSelection);
+    connect(labelEditor, &QPlainTextEdit::textChanged, this, &TfrmEdit::OnLabelEdited);
     panel->hide();
     markPanel = panel;
 }
@@ -229,8 +244,22 @@ void TfrmEdit::RefreshMarkList() {
         item->setText(MarkRow(*mark, rate));
         item->setSelected(mark->IsSelected());
     }
+    // The label area shows the last selected mark's label.
+    const MarkItem* last = marks->LastSelected();
+    const QString label = last != nullptr ? QString::fromStdString(last->GetLabel()) : QString();
+    if (labelEditor->toPlainText() != label)
+        labelEditor->setPlainText(label);
+    labelEditor->setEnabled(last != nullptr && !marks->IsReadOnly());
     fillingMarkList = false;
     UpdateMarkTitle();
+}
+
+void TfrmEdit::OnLabelEdited() {
+    MarkObject* marks = Marks();
+    const MarkItem* last = marks != nullptr ? marks->LastSelected() : nullptr;
+    if (fillingMarkList || last == nullptr || !markControl)
+        return;
+    markControl->SetMarkLabel(last->GetIndex(), labelEditor->toPlainText().toStdString());
 }
 
 void TfrmEdit::OnMarkListSelection() {
@@ -294,6 +323,10 @@ void TfrmEdit::DropMarks() {
     markControl->GetMarks()->RemoveObserver(markObserver);
     markControl.reset();
     markList->clear();
+    fillingMarkList = true;
+    labelEditor->clear();
+    labelEditor->setEnabled(false);
+    fillingMarkList = false;
 }
 
 bool TfrmEdit::OpenCompanionMarks(const std::string& soundPath) {

@@ -1,5 +1,5 @@
-#include "Form/WndEdit.h"
 #include "Form/FrmAnalyzer.h"
+#include "Form/WndEdit.h"
 #include "Form/WndEditAnalysis.h"
 #include "Settings/AppDefault.h"
 #include "Settings/OptionsModel.h"

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <filesystem>
 
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 #include "Engine/Mark/ColorTable.h"
 #include "Engine/Mark/MarkObject.h"
@@ -239,6 +241,40 @@ TEST_F(EditorMarksTest, ThePaletteGivesNewAndSelectedMarksItsColour) {
     EXPECT_EQ(e->Marks()->Item(2)->GetColorIndex(), 3) << "new marks take it";
     // Stored colours are blue-green-red.
     EXPECT_EQ(ColorOfBgr(0x0000FF), QColor(255, 0, 0));
+}
+
+TEST_F(EditorMarksTest, TheLabelAreaEditsTheLabelAndKeepsItsOwnKeys) {
+    TfrmEdit* e = Open(Sound("label.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    AddMarks(e, {4000});
+    e->GetWaveControl().SetSelection({8000, 800});
+    Trigger(e, "actEdit_Del");  // undo is now available
+    ASSERT_TRUE(Enabled(e, "actEdit_Undo"));
+    e->Marks()->SelectOnly(0);
+    Pump();
+    QPlainTextEdit* area = e->LabelArea();
+    ASSERT_TRUE(area->isEnabled());
+    area->setFocus();
+    Pump();
+    QTest::keyClicks(area, "aa");
+    EXPECT_EQ(e->Marks()->Item(0)->GetLabel(), "aa");
+    const uint32_t frames = e->GetWave().FrameCount();
+    const FrameRange selection = e->GetWaveControl().Navigation().selection;
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key keys[] = {{Qt::Key_Z, Qt::ControlModifier},
+                        {Qt::Key_A, Qt::ControlModifier},
+                        {Qt::Key_Home, Qt::NoModifier},
+                        {Qt::Key_Delete, Qt::NoModifier}};
+    for (const Key& k : keys) {
+        QTest::keyClick(area, k.key, k.mods);
+        Pump();
+        EXPECT_EQ(e->GetWave().FrameCount(), frames) << k.key;
+        EXPECT_EQ(e->GetWaveControl().Navigation().selection, selection) << k.key;
+    }
+    EXPECT_TRUE(e->GetWave().IsModified()) << "the sound's undo did not run";
 }
 
 TEST_F(EditorMarksTest, CutByMarkWritesNumberedFilesBetweenTheMarks) {
