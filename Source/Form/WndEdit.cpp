@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
@@ -280,6 +281,44 @@ void TfrmEdit::BuildMenus() {
         connect(menu, &QMenu::aboutToShow, this, &TfrmEdit::UpdateActions);
         menus.append(menu);
     }
+    BuildPopupMenus();
+}
+
+void TfrmEdit::BuildPopupMenus() {
+    const auto popup = [this](const char* name, std::initializer_list<const char*> commands) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(name);
+        for (const char* command : commands) {
+            if (command == nullptr)
+                menu->addSeparator();
+            else if (std::string_view(command) == "actMark_Add")
+                menu->addAction(markAddProxy);
+            else
+                menu->addAction(ActionByName(command));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &TfrmEdit::UpdateActions);
+        return menu;
+    };
+    // The waveform's menu names the mark command by where it draws.
+    QAction* add = ActionByName("actMark_Add");
+    markAddProxy = new QAction("カーソル位置にマーク線を引く(&A)", this);
+    connect(markAddProxy, &QAction::triggered, add, &QAction::trigger);
+    markAddProxy->setEnabled(add->isEnabled());
+    connect(add, &QAction::changed, markAddProxy,
+            [this, add] { markAddProxy->setEnabled(add->isEnabled()); });
+    waveformPopup =
+        popup("pop_MainPopup", {"actTool_PlaybackSelArea", "actTool_PlaybackAll",
+                                "actTool_PlayStop", nullptr, "actView_ZoomIn", "actView_ZoomOut",
+                                nullptr, "actMark_Add", nullptr, "actAnalysis_NSpectrogram",
+                                "actAnalysis_WSpectrogram", "act_FFTAnalyzer", "actF0_Analyze"});
+    markPopup = popup("pop_MarkPopup", {"actMark_Delete", nullptr, "actMark_SelPrev",
+                                        "actMark_SelNext", nullptr, "actMark_Lock"});
+    waveControl->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(waveControl, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { waveformPopup->popup(waveControl->mapToGlobal(at)); });
+    markList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(markList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { markPopup->popup(markList->viewport()->mapToGlobal(at)); });
 }
 
 QList<QAction*> TfrmEdit::FileMenuActions() const {

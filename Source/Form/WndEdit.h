@@ -87,6 +87,9 @@ public:
     QList<QAction*> ToolMenuActions() const;
     // The editor's own menus, merged between File and Tool.
     QList<QMenu*> Menus() const { return menus; }
+    // The pop-up menus of the waveform and of the mark list.
+    QMenu* WaveformPopup() const { return waveformPopup; }
+    QMenu* MarkPopup() const { return markPopup; }
     // The action of a command by its name ("actFile_SaveFile"), or null.
     QAction* ActionByName(const QString& name) const;
 
@@ -136,6 +139,7 @@ private:
     void MakeActions();
     void BindHandlers();
     void BuildMenus();
+    void BuildPopupMenus();
     QList<QAction*> ActionsOf(MenuGroup group) const;
     void UpdateCaption();
     void UpdateBody();
@@ -246,6 +250,9 @@ private:
     QLabel* body;
     QActionGroup* panGroup;
     QList<QMenu*> menus;
+    QMenu* waveformPopup = nullptr;
+    QMenu* markPopup = nullptr;
+    QAction* markAddProxy = nullptr;
     QList<QAction*> actions;
     std::map<MenuGroup, QList<QAction*>> groupActions;
     QScrollBar* scrollBar = nullptr;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <filesystem>
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -275,6 +276,38 @@ TEST_F(EditorMarksTest, TheLabelAreaEditsTheLabelAndKeepsItsOwnKeys) {
         EXPECT_EQ(e->GetWaveControl().Navigation().selection, selection) << k.key;
     }
     EXPECT_TRUE(e->GetWave().IsModified()) << "the sound's undo did not run";
+}
+
+TEST_F(EditorMarksTest, PopupMenusHoldTheirCommands) {
+    TfrmEdit* e = Open(Sound("popup.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    const auto texts = [](QMenu* menu) {
+        QStringList names;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                names << action->text().section('\t', 0, 0);
+        return names;
+    };
+    EXPECT_EQ(texts(e->WaveformPopup()),
+              (QStringList{"再生(&S)", "全体再生(&A)", "再生停止(&T)", "拡大(&I)", "縮小(&O)",
+                           "カーソル位置にマーク線を引く(&A)", "狭帯域スペクトログラム",
+                           "広帯域スペクトログラム", "短時間スペクトル", "f0分析(&F)"}));
+    EXPECT_EQ(texts(e->MarkPopup()), (QStringList{"削除(&D)...", "前のマークまで選択して移動(&P)",
+                                                  "次のマークまで選択して移動(&N)", "ロック(&L)"}));
+    // The waveform's mark command follows the real one.
+    QAction* add = nullptr;
+    for (QAction* action : e->WaveformPopup()->actions())
+        if (action->text().startsWith("カーソル位置"))
+            add = action;
+    ASSERT_NE(add, nullptr);
+    e->UpdateActions();
+    EXPECT_FALSE(add->isEnabled());
+    Trigger(e, "actFile_NewMarkFile");
+    e->UpdateActions();
+    ASSERT_TRUE(add->isEnabled());
+    e->GetWaveControl().SetSelection({3000, 0});
+    add->trigger();
+    EXPECT_EQ(Positions(e), std::vector<uint32_t>{3000});
 }
 
 TEST_F(EditorMarksTest, CutByMarkWritesNumberedFilesBetweenTheMarks) {
