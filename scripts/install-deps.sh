@@ -19,6 +19,8 @@ packages=(
   praat util-linux coreutils diffutils speech-tools
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer
   clang libclang-rt-14-dev llvm
+  # batch work: single-file commands spread over cores and machines in tests and benchmarks
+  parallel
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/Commands.h"
 
@@ -42,6 +43,16 @@ void PrintUsage(std::FILE* out) {
     for (const Command& c : kCommands) {
         std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
     }
+    std::fprintf(out,
+                 "\nThe commands that read a file and write a result (info, convert, process,\n"
+                 "formant, spectrum, power, f0, spectrogram, plot, marks, marks convert, cut)\n"
+                 "also run over many files, one output per input named after it:\n"
+                 "  --out-dir DIR        where the outputs go (DIR/<name>.<ext of the output>)\n"
+                 "  --files-from LIST    more inputs, one a line ('-': stdin); -0 NUL-separated\n"
+                 "  --jobs N             workers (default: the number of cores); same output\n"
+                 "  --skip-existing      leave inputs whose output exists (resume a batch)\n"
+                 "  --manifest FILE      record inputs (size, SHA-256), command and version\n"
+                 "A failed file is reported and the rest is done; the exit status is then 1.\n");
     std::fprintf(out, "\n'tessivox-cli COMMAND --help' describes a command.\n");
 }
 
@@ -56,8 +67,10 @@ int ParseCommand(CliOptions& options, int argc, char** argv, int first, const ch
         std::fputs(help, stdout);
         return 0;
     }
+    // A batch takes its inputs from the arguments and from --files-from, and
+    // checks their count itself.
     const size_t files = options.Files().size();
-    if (files < minFiles || files > maxFiles) {
+    if (!WantsBatch(options) && (files < minFiles || files > maxFiles)) {
         std::fputs(help, stderr);
         return 1;
     }
@@ -65,10 +78,9 @@ int ParseCommand(CliOptions& options, int argc, char** argv, int first, const ch
 }
 
 int ReportFailure(const std::string& subject, const std::string& reason) {
-    if (subject.empty() || reason.rfind(subject, 0) == 0) {
-        std::fprintf(stderr, "tessivox-cli: %s\n", reason.c_str());
-    } else {
-        std::fprintf(stderr, "tessivox-cli: %s: %s\n", subject.c_str(), reason.c_str());
+    const std::string message = FailureText(subject, reason);
+    if (!CaptureBatchFailure(message)) {
+        std::fprintf(stderr, "tessivox-cli: %s\n", message.c_str());
     }
     return 1;
 }

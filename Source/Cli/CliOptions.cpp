@@ -8,6 +8,12 @@ CliOptions::CliOptions(std::set<std::string> valueOptions_, std::set<std::string
     flags.insert("--help");
 }
 
+void CliOptions::Allow(const std::set<std::string>& moreValueOptions,
+                       const std::set<std::string>& moreFlags) {
+    valueOptions.insert(moreValueOptions.begin(), moreValueOptions.end());
+    flags.insert(moreFlags.begin(), moreFlags.end());
+}
+
 bool CliOptions::Parse(int argc, char** argv, int first) {
     bool onlyFiles = false;
     for (int i = first; i < argc; ++i) {

@@ -13,6 +13,10 @@ public:
     // valueOptions take a value ("--rate 16000" or "--rate=16000"); flags do not.
     CliOptions(std::set<std::string> valueOptions, std::set<std::string> flags);
 
+    // Accepts further options besides those given to the constructor.
+    void Allow(const std::set<std::string>& moreValueOptions,
+               const std::set<std::string>& moreFlags);
+
     // False, with the reason kept, for an unknown option or a missing value.
     bool Parse(int argc, char** argv, int first);
     const std::string& GetErrorText() const { return errorText; }
@@ -24,6 +28,9 @@ public:
     bool Number(const std::string& name, long long low, long long high,
                 std::optional<long long>& out);
     const std::vector<std::string>& Files() const { return files; }
+    // The options given, by name; flags with an empty value.
+    const std::set<std::string>& Given() const { return given; }
+    bool IsFlag(const std::string& name) const { return flags.count(name) != 0; }
 
 private:
     std::set<std::string> valueOptions;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -100,81 +101,75 @@ bool ChooseResampler(CliOptions& options, ResampleConvert& resampler, bool& cust
     return true;
 }
 
-}  // namespace
+bool Failed(std::string& error, const std::string& subject, const std::string& reason) {
+    error = FailureText(subject, reason);
+    return false;
+}
 
-int RunConvertCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = OutputValueOptions();
-    valueOptions.insert({"--raw-rate", "--raw-channels", "--raw-format", "--cutoff", "--ripple",
-                         "--gain", "--speech-rate"});
-    CliOptions options(valueOptions, {});
-    if (const int status = ParseCommand(options, argc, argv, first, "convert", kHelp, 2, 2);
-        status >= 0) {
-        return status;
-    }
-    const std::string& inPath = options.Files()[0];
-    const std::string& outPath = options.Files()[1];
-    std::string error;
+// Writes one sound as another; false with the message.
+bool ConvertFile(CliOptions& options, const std::string& inPath, const std::string& outPath,
+                 std::string& error) {
     int outType = 0;
     if (!ChooseOutputType(outPath, options.Value("--type"), 0, outType, error)) {
-        return ReportFailure(outPath, error);
+        return Failed(error, outPath, error);
     }
     InputChoice choice;
     if (!ChooseInput(inPath, options, std::nullopt, choice, error)) {
-        return ReportFailure(inPath, error);
+        return Failed(error, inPath, error);
     }
     const std::unique_ptr<SoundFileStream> input = OpenInput(inPath, choice, error);
     if (!input) {
-        return ReportFailure(inPath, error);
+        return Failed(error, inPath, error);
     }
     // No file type here stores IMA ADPCM: its codec converts a continuous
     // stream of codes without the block headers files of it carry.
     if (options.Value("--encoding") == std::optional<std::string>("ima")) {
-        return ReportFailure(outPath,
-                             "IMA ADPCM cannot be written: no file type stores it; choose another "
-                             "--encoding");
+        return Failed(error, outPath,
+                      "IMA ADPCM cannot be written: no file type stores it; choose another "
+                      "--encoding");
     }
     SoundFormat outFormat;
     if (!ChooseOutputFormat(options, outType, input->GetFormat(), outFormat, error)) {
-        return ReportFailure(outPath, error);
+        return Failed(error, outPath, error);
     }
     if (outFormat.GetEncoding() == SoundEncoding::G721ADPCM && outType != kFileTypeAU) {
-        return ReportFailure(outPath, "G.721 ADPCM can be written only to AU files (--type au)");
+        return Failed(error, outPath, "G.721 ADPCM can be written only to AU files (--type au)");
     }
     if (outFormat.GetEncoding() == SoundEncoding::G721ADPCM && outFormat.GetChannels() != 1) {
-        return ReportFailure(outPath, "G.721 ADPCM is written for mono sound only (--channels 1)");
+        return Failed(error, outPath, "G.721 ADPCM is written for mono sound only (--channels 1)");
     }
     ResampleConvert resampler;
     bool customResampler = false;
     if (!ChooseResampler(options, resampler, customResampler, error)) {
-        return ReportFailure("convert", error);
+        return Failed(error, "convert", error);
     }
     const uint32_t inRate = input->GetFormat().GetSamplingRate();
     if (inRate != outFormat.GetSamplingRate()) {
         const std::string problem = resampler.DesignProblem(inRate, outFormat.GetSamplingRate());
         if (!problem.empty()) {
-            return ReportFailure(inPath, problem);
+            return Failed(error, inPath, problem);
         }
     }
     std::optional<long long> speechRate;
     if (!options.Number("--speech-rate", 50, 200, speechRate)) {
-        return ReportFailure("convert", options.GetErrorText());
+        return Failed(error, "convert", options.GetErrorText());
     }
     std::unique_ptr<SoundMemoryStream> stretched;
     if (speechRate) {
         stretched = ChangeSpeechRate(*input, *speechRate, error);
         if (!stretched) {
-            return ReportFailure(inPath, error);
+            return Failed(error, inPath, error);
         }
     }
     SoundStream& source = stretched ? static_cast<SoundStream&>(*stretched) : *input;
     SafeSave save(outPath);
     if (!save.Begin()) {
-        return ReportFailure(outPath, save.GetErrorText());
+        return Failed(error, outPath, save.GetErrorText());
     }
     const std::unique_ptr<SoundFileStream> output =
         CreateOutput(outType, save.TemporaryPath(), outFormat, error);
     if (!output) {
-        return ReportFailure(outPath, save.ForMessage(error));
+        return Failed(error, outPath, save.ForMessage(error));
     }
     ConvertSoundOptions run;
     run.chunkFrames = kBlockFrames;
@@ -183,15 +178,42 @@ int RunConvertCommand(int argc, char** argv, int first) {
     }
     if (!ConvertSound(source, *output, run, error)) {
         if (!output->GetErrorText().empty()) {
-            return ReportFailure(outPath, save.ForMessage(output->GetErrorText()));
+            return Failed(error, outPath, save.ForMessage(output->GetErrorText()));
         }
-        return ReportFailure(inPath, error);
+        return Failed(error, inPath, error);
     }
     if (!output->Close()) {
-        return ReportFailure(outPath, save.ForMessage(output->GetErrorText()));
+        return Failed(error, outPath, save.ForMessage(output->GetErrorText()));
     }
     if (!save.Commit()) {
-        return ReportFailure(outPath, save.GetErrorText());
+        return Failed(error, outPath, save.GetErrorText());
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunConvertCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = OutputValueOptions();
+    valueOptions.insert({"--raw-rate", "--raw-channels", "--raw-format", "--cutoff", "--ripple",
+                         "--gain", "--speech-rate"});
+    CliOptions options(valueOptions, {});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "convert", kHelp, 2, 2);
+        status >= 0) {
+        return status;
+    }
+    if (WantsBatch(options)) {
+        // Each output has the type --type names, or else its input's own.
+        BatchCommand batch;
+        batch.name = "convert";
+        batch.extension = options.Value("--type").value_or("");
+        batch.task = ConvertFile;
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    std::string error;
+    if (!ConvertFile(options, options.Files()[0], options.Files()[1], error)) {
+        return ReportFailure("", error);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -28,7 +29,9 @@ constexpr const char* kHelp =
     "--channel cuts one channel into one-channel files, and only its marks count.\n"
     "The type defaults to the sound's own (raw PCM in its byte order otherwise), the base\n"
     "name to the sound's file name. Each file written is printed; --dry-run prints the\n"
-    "files and the bytes they would take beside the free space of the folder instead.\n";
+    "files and the bytes they would take beside the free space of the folder instead.\n"
+    "A batch, cut --out-dir DIR --marks-ext EXT SOUND..., cuts each sound at the marks of\n"
+    "the file of its name with the extension EXT into the folder DIR/<its name>/.\n";
 
 struct TypeChoice {
     const char* name;
@@ -88,22 +91,10 @@ int PrintDryRun(CSplitWave& split, int32_t files, uint64_t bytes, const std::str
     return std::fflush(stdout) == 0 ? 0 : ReportFailure("cut", "cannot write the output");
 }
 
-}  // namespace
-
-int RunCutCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = InputValueOptions();
-    for (const char* name : {"--mode", "--type", "--in-type", "--margin", "--channel", "--base",
-                             "--digits", "--ext"}) {
-        valueOptions.insert(name);
-    }
-    CliOptions options(valueOptions, {"--dry-run"});
-    if (const int status = ParseCommand(options, argc, argv, first, "cut", kHelp, 3, 3);
-        status >= 0) {
-        return status;
-    }
-    const std::string& soundPath = options.Files()[0];
-    const std::string& marksPath = options.Files()[1];
-    const std::string& folder = options.Files()[2];
+// Cuts one sound at its marks into `folder`, printing each file written
+// when `printNames`. The exit status, with any failure reported.
+int CutSound(CliOptions& options, const std::string& soundPath, const std::string& marksPath,
+             const std::string& folder, bool printNames) {
     std::optional<long long> channel;
     std::optional<long long> digits;
     std::optional<long long> margin;
@@ -166,8 +157,10 @@ int RunCutCommand(int argc, char** argv, int first) {
         }
         return PrintDryRun(split, files, bytes, folder);
     }
-    split.SetProgressCallback([](int32_t, const std::string& name) {
-        std::printf("%s\n", name.c_str());
+    split.SetProgressCallback([printNames](int32_t, const std::string& name) {
+        if (printNames) {
+            std::printf("%s\n", name.c_str());
+        }
         return true;
     });
     if (!split.Run(wave, marks, false, files, bytes)) {
@@ -175,4 +168,78 @@ int RunCutCommand(int argc, char** argv, int first) {
         return ReportFailure("cut", split.GetErrorText());
     }
     return std::fflush(stdout) == 0 ? 0 : ReportFailure("cut", "cannot write the output");
+}
+
+// The pieces of one sound of a batch, in a folder of their own named after
+// it: cut into a hidden folder beside it, which takes the name only once
+// every piece is there, so an interrupted batch leaves no partial folder
+// under a final name.
+int CutIntoFolder(CliOptions& options, const std::string& soundPath, const std::string& folder) {
+    const std::filesystem::path target(folder);
+    const std::filesystem::path partial =
+        target.parent_path() / ("." + target.filename().string() + ".partial");
+    const std::filesystem::path old =
+        target.parent_path() / ("." + target.filename().string() + ".old");
+    const std::string marksPath =
+        std::filesystem::path(soundPath)
+            .replace_extension("." + options.Value("--marks-ext").value_or(""))
+            .string();
+    std::error_code ec;
+    std::filesystem::remove_all(partial, ec);
+    if (!std::filesystem::create_directory(partial, ec)) {
+        return ReportFailure(partial.string(), "cannot make the folder: " + ec.message());
+    }
+    if (const int status = CutSound(options, soundPath, marksPath, partial.string(), false);
+        status != 0) {
+        std::filesystem::remove_all(partial, ec);
+        return status;
+    }
+    std::filesystem::remove_all(old, ec);
+    const bool replacing = std::filesystem::exists(target, ec);
+    if (replacing) {
+        std::filesystem::rename(target, old, ec);
+    }
+    std::filesystem::rename(partial, target, ec);
+    if (ec) {
+        return ReportFailure(folder, "cannot name the folder of pieces: " + ec.message());
+    }
+    if (replacing) {
+        std::filesystem::remove_all(old, ec);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunCutCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = InputValueOptions();
+    for (const char* name : {"--mode", "--type", "--in-type", "--margin", "--channel", "--base",
+                             "--digits", "--ext", "--marks-ext"}) {
+        valueOptions.insert(name);
+    }
+    CliOptions options(valueOptions, {"--dry-run"});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "cut", kHelp, 3, 3);
+        status >= 0) {
+        return status;
+    }
+    if (WantsBatch(options)) {
+        // Each sound's marks lie beside it, of the extension given; its
+        // pieces go to a folder of its name in the output folder.
+        const std::optional<std::string> marksExt = options.Value("--marks-ext");
+        if (!marksExt || marksExt->empty() || marksExt->find('/') != std::string::npos) {
+            return ReportFailure("cut",
+                                 "a batch needs --marks-ext EXT: the marks of each sound "
+                                 "are the file of its name with that extension");
+        }
+        if (options.Has("--dry-run")) {
+            return ReportFailure("cut", "--dry-run takes one sound, not a batch");
+        }
+        BatchCommand batch;
+        batch.name = "cut";
+        batch.outputIsFolder = true;
+        batch.task = FromStatus(CutIntoFolder);
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    return CutSound(options, options.Files()[0], options.Files()[1], options.Files()[2], true);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Cli/CliAnalysis.h"
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -108,25 +109,9 @@ int Convert(CliOptions& options) {
     return 0;
 }
 
-}  // namespace
-
-int RunFZeroCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = InputValueOptions();
-    valueOptions.insert({"--min", "--max", "--shift-ms", "--threshold", "--data-level", "--from",
-                         "--to", "--channel", "-o", "--sound"});
-    CliOptions options(valueOptions, {"--json", "--convert"});
-    if (const int status = ParseCommand(options, argc, argv, first, "f0", kHelp, 1, 2);
-        status >= 0) {
-        return status;
-    }
-    if (options.Has("--convert")) {
-        return Convert(options);
-    }
-    if (options.Files().size() != 1) {
-        std::fputs(kHelp, stderr);
-        return 1;
-    }
-    const std::string& path = options.Files().front();
+// Analyses one sound: the text the command prints, or (with -o) the F0
+// file written. The exit status, with any failure reported.
+int FZeroOfFile(CliOptions& options, const std::string& path, std::string& text) {
     FZeroAnalysisSettings settings;
     std::optional<long long> minHz, maxHz, shift, level, from, to, channel;
     if (!options.Number("--min", 1, 2000, minHz) || !options.Number("--max", 1, 2000, maxHz) ||
@@ -179,7 +164,42 @@ int RunFZeroCommand(int argc, char** argv, int first) {
     contents.channelCount = 1;
     contents.frameShiftMs = static_cast<uint16_t>(settings.plotWidthMs);
     contents.records[0] = track.ActiveRecords();
-    const std::string text =
-        options.Has("--json") ? FormatJson(contents) : FormatFZeroText(contents);
+    text = options.Has("--json") ? FormatJson(contents) : FormatFZeroText(contents);
+    return 0;
+}
+
+}  // namespace
+
+int RunFZeroCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = InputValueOptions();
+    valueOptions.insert({"--min", "--max", "--shift-ms", "--threshold", "--data-level", "--from",
+                         "--to", "--channel", "-o", "--sound"});
+    CliOptions options(valueOptions, {"--json", "--convert"});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "f0", kHelp, 1, 2);
+        status >= 0) {
+        return status;
+    }
+    if (options.Has("--convert")) {
+        return Convert(options);
+    }
+    if (WantsBatch(options)) {
+        if (options.Has("-o")) {
+            return ReportFailure("f0", "give -o or --out-dir, not both");
+        }
+        BatchCommand batch;
+        batch.name = "f0";
+        batch.extension = options.Has("--json") ? "json" : "txt";
+        batch.task = WriteTextOutput(FromStatusText(FZeroOfFile));
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    if (options.Files().size() != 1) {
+        std::fputs(kHelp, stderr);
+        return 1;
+    }
+    std::string text;
+    if (const int status = FZeroOfFile(options, options.Files().front(), text); status != 0) {
+        return status;
+    }
     return WriteToStdout(text) ? 0 : ReportFailure("f0", "cannot write the output");
 }

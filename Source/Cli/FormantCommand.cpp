@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/CliText.h"
@@ -49,37 +50,34 @@ std::string FormatJson(const TFormantAnalyze& formants, uint32_t first, uint32_t
     return out + "\n]}\n";
 }
 
-}  // namespace
-
-int RunFormantCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = InputValueOptions();
-    valueOptions.insert({"--shift-ms", "--order", "--from", "--to", "--channel", "-o"});
-    CliOptions options(valueOptions, {"--bandwidths", "--json"});
-    if (const int status = ParseCommand(options, argc, argv, first, "formant", kHelp, 1, 1);
-        status >= 0) {
-        return status;
-    }
-    const std::string& path = options.Files().front();
+// Analyses one sound and gives the text the command prints (`saveTo` empty)
+// or writes the whole result to `saveTo`, text or binary as its extension
+// says. False with the message.
+bool FormantOfFile(CliOptions& options, const std::string& path, const std::string& saveTo,
+                   std::string& text, std::string& error) {
     std::optional<long long> shift, order, from, to, channel;
     if (!options.Number("--shift-ms", 1, TFormantAnalyze::kMaxFrameShiftMs, shift) ||
         !options.Number("--order", 2, 64, order) ||
         !options.Number("--from", 0, 4294967295LL, from) ||
         !options.Number("--to", 0, 4294967295LL, to) ||
         !options.Number("--channel", 1, 2, channel)) {
-        return ReportFailure("formant", options.GetErrorText());
+        error = FailureText("formant", options.GetErrorText());
+        return false;
     }
-    std::string error;
     InputChoice choice;
     if (!ChooseInput(path, options, options.Value("--type"), choice, error)) {
-        return ReportFailure(path, error);
+        error = FailureText(path, error);
+        return false;
     }
     Wave wave;
     if (!wave.OpenFile(path, choice.typeId, choice.rawFormat, false)) {
-        return ReportFailure(path, wave.GetErrorText());
+        error = FailureText(path, wave.GetErrorText());
+        return false;
     }
     const bool stereo = wave.GetWorkingFormat().GetChannels() > 1;
     if (stereo && !channel) {
-        return ReportFailure(path, "the sound is stereo; give --channel 1 or 2");
+        error = FailureText(path, "the sound is stereo; give --channel 1 or 2");
+        return false;
     }
     wave.SetActiveChannel(stereo ? static_cast<int>(*channel) : 0);
 
@@ -94,18 +92,22 @@ int RunFormantCommand(int argc, char** argv, int first) {
     TFormantAnalyze formants(&wave);
     formants.SetOptions(settings);
     if (!formants.Analyze(Scope(0, wave.FrameCount()), 0, true)) {
-        return ReportFailure(path, formants.GetErrorText());
+        error = FailureText(path, formants.GetErrorText());
+        return false;
     }
     if (formants.GetRootFailures() > 0) {
         std::fprintf(stderr, "tessivox-cli: %s: the roots of %u frames were not found\n",
                      path.c_str(), formants.GetRootFailures());
     }
 
-    if (const auto out = options.Value("-o")) {
-        const bool saved = HasFormantExtension(*out, true)
-                               ? formants.SaveBinary(*out)
-                               : formants.SaveText(*out, options.Has("--bandwidths"));
-        return saved ? 0 : ReportFailure(*out, formants.GetErrorText());
+    if (!saveTo.empty()) {
+        const bool saved = HasFormantExtension(saveTo, true)
+                               ? formants.SaveBinary(saveTo)
+                               : formants.SaveText(saveTo, options.Has("--bandwidths"));
+        if (!saved) {
+            error = FailureText(saveTo, formants.GetErrorText());
+        }
+        return saved;
     }
     // The rows of the frames whose times lie in [from, to) of the sound.
     const double rate = wave.GetWorkingFormat().GetSamplingRate();
@@ -116,9 +118,41 @@ int RunFormantCommand(int argc, char** argv, int first) {
     };
     const uint32_t firstRow = from ? frameAt(*from) : 0;
     const uint32_t endRow = to ? frameAt(*to) : formants.GetCount();
-    const std::string text =
-        options.Has("--json") ? FormatJson(formants, firstRow, std::max(firstRow, endRow))
-                              : formants.FormatText(options.Has("--bandwidths"), firstRow, endRow);
+    text = options.Has("--json")
+               ? FormatJson(formants, firstRow, std::max(firstRow, endRow))
+               : formants.FormatText(options.Has("--bandwidths"), firstRow, endRow);
+    return true;
+}
+
+}  // namespace
+
+int RunFormantCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = InputValueOptions();
+    valueOptions.insert({"--shift-ms", "--order", "--from", "--to", "--channel", "-o"});
+    CliOptions options(valueOptions, {"--bandwidths", "--json"});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "formant", kHelp, 1, 1);
+        status >= 0) {
+        return status;
+    }
+    std::string text, error;
+    if (WantsBatch(options)) {
+        if (options.Has("-o")) {
+            return ReportFailure("formant", "give -o or --out-dir, not both");
+        }
+        BatchCommand batch;
+        batch.name = "formant";
+        batch.extension = options.Has("--json") ? "json" : "txt";
+        batch.task = WriteTextOutput(
+            [](CliOptions& own, const std::string& path, std::string& out, std::string& why) {
+                return FormantOfFile(own, path, "", out, why);
+            });
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    const std::string& path = options.Files().front();
+    if (!FormantOfFile(options, path, options.Value("-o").value_or(""), text, error)) {
+        return ReportFailure("", error);
+    }
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         return ReportFailure("formant", "cannot write the output");

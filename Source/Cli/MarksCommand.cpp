@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/Commands.h"
 #include "Engine/Mark/MarkFiles.h"
@@ -188,9 +189,30 @@ bool MakeMarks(CliOptions& options, MarkFileKind inKind, MarkFileKind outKind,
     return true;
 }
 
-int RunConvert(CliOptions& options) {
-    const std::string& in = options.Files()[1];
-    const std::string& out = options.Files()[2];
+// The extension of the files of a type, for the outputs of a batch.
+std::string ExtensionOf(MarkFileKind kind) {
+    switch (kind) {
+        case MarkFileKind::XK3:
+            return "xk3";
+        case MarkFileKind::XK2:
+            return "xk2";
+        case MarkFileKind::XMK:
+            return "xmk";
+        case MarkFileKind::TextMarks:
+            return "mrk";
+        case MarkFileKind::HTKLabels:
+            return "lab";
+        case MarkFileKind::CSJTranscript:
+            return "trn";
+        case MarkFileKind::TextGrid:
+            return "TextGrid";
+        case MarkFileKind::Unknown:
+            break;
+    }
+    return "";
+}
+
+int ConvertMarkFile(CliOptions& options, const std::string& in, const std::string& out) {
     MarkFileKind inKind = MarkFileKind::Unknown;
     MarkFileKind outKind = MarkFileKind::Unknown;
     MarkFileOptions fileOptions;
@@ -223,15 +245,65 @@ int RunConvert(CliOptions& options) {
     return saved ? 0 : ReportFailure(out, error);
 }
 
+// The listing of one mark file. The exit status, with any failure reported.
+int ListMarkFile(CliOptions& options, const std::string& path, std::string& listing) {
+    MarkFileKind kind = MarkFileKind::Unknown;
+    MarkFileOptions fileOptions;
+    std::unique_ptr<MarkObject> marks;
+    std::string error;
+    if (!ChooseKind(path, options.Value("--format"), kind, error)) {
+        return ReportFailure(path, error);
+    }
+    if (!ParseEncoding(options.Value("--from-encoding"), fileOptions.readEncoding, error) ||
+        !MakeMarks(options, kind, MarkFileKind::XK3, marks, error)) {
+        return ReportFailure("marks", error);
+    }
+    std::vector<std::string> warnings;
+    const bool loaded = LoadMarkFile(path, kind, *marks, fileOptions, error, warnings);
+    PrintWarnings(warnings);
+    if (!loaded) {
+        return ReportFailure(path, error);
+    }
+    listing = options.Has("--json") ? JsonListing(*marks) : TextListing(*marks);
+    return 0;
+}
+
+// Converts or lists every input of a batch.
+int RunMarksBatch(CliOptions& options, int argc, char** argv, int first) {
+    const std::vector<std::string>& files = options.Files();
+    BatchCommand batch;
+    if (!files.empty() && files.front() == "convert") {
+        // Each output has the type --to-format names, or else its input's own.
+        batch.name = "marks convert";
+        batch.firstFile = 1;
+        const std::optional<std::string> to = options.Value("--to-format");
+        batch.extension = to ? ExtensionOf(MarkFileKindNamed(*to)) : "";
+        if (to && batch.extension.empty()) {
+            return ReportFailure(
+                "marks", "unknown format \"" + *to + "\" (use " + KnownMarkFileKindNames() + ")");
+        }
+        batch.task = FromStatus(ConvertMarkFile);
+    } else {
+        batch.name = "marks";
+        batch.extension = options.Has("--json") ? "json" : "txt";
+        batch.task = WriteTextOutput(FromStatusText(ListMarkFile));
+    }
+    return RunBatch(options, argc, argv, first, batch);
+}
+
 }  // namespace
 
 int RunMarksCommand(int argc, char** argv, int first) {
     CliOptions options({"--format", "--from-format", "--to-format", "--rate", "--channels",
                         "--from-encoding", "--encoding"},
                        {"--json"});
+    AllowBatchOptions(options);
     if (const int status = ParseCommand(options, argc, argv, first, "marks", kHelp, 1, 3);
         status >= 0) {
         return status;
+    }
+    if (WantsBatch(options)) {
+        return RunMarksBatch(options, argc, argv, first);
     }
     const std::vector<std::string>& files = options.Files();
     if (files.front() == "convert") {
@@ -239,30 +311,16 @@ int RunMarksCommand(int argc, char** argv, int first) {
             std::fputs(kHelp, stderr);
             return 1;
         }
-        return RunConvert(options);
+        return ConvertMarkFile(options, files[1], files[2]);
     }
     if (files.size() != 1) {
         std::fputs(kHelp, stderr);
         return 1;
     }
-    MarkFileKind kind = MarkFileKind::Unknown;
-    MarkFileOptions fileOptions;
-    std::unique_ptr<MarkObject> marks;
-    std::string error;
-    if (!ChooseKind(files.front(), options.Value("--format"), kind, error)) {
-        return ReportFailure(files.front(), error);
+    std::string listing;
+    if (const int status = ListMarkFile(options, files.front(), listing); status != 0) {
+        return status;
     }
-    if (!ParseEncoding(options.Value("--from-encoding"), fileOptions.readEncoding, error) ||
-        !MakeMarks(options, kind, MarkFileKind::XK3, marks, error)) {
-        return ReportFailure("marks", error);
-    }
-    std::vector<std::string> warnings;
-    const bool loaded = LoadMarkFile(files.front(), kind, *marks, fileOptions, error, warnings);
-    PrintWarnings(warnings);
-    if (!loaded) {
-        return ReportFailure(files.front(), error);
-    }
-    const std::string listing = options.Has("--json") ? JsonListing(*marks) : TextListing(*marks);
     if (std::fwrite(listing.data(), 1, listing.size(), stdout) != listing.size() ||
         std::fflush(stdout) != 0) {
         return ReportFailure("marks", "cannot write the listing");

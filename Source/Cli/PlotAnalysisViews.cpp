@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "Cli/CliApplication.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -26,16 +27,6 @@ constexpr int kSpectrumLeft = 35;
 constexpr int kSpectrumTop = 10;
 constexpr int kSpectrumRight = 20;
 constexpr int kSpectrumBottom = 20 + 16;
-
-// A GUI application on the offscreen platform: images are drawn, with
-// fonts, without a window and without any display.
-std::unique_ptr<QApplication> OffscreenApplication() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qtArgc = 1;
-    static char name[] = "tessivox-cli";
-    static char* qtArgv[] = {name, nullptr};
-    return std::make_unique<QApplication>(qtArgc, qtArgv);
-}
 
 int SaveImage(const QImage& image, const std::string& outPath) {
     SafeSave save(outPath);

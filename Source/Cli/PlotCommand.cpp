@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Cli/CliApplication.h"
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -123,19 +125,9 @@ std::string ViewNames() {
     return names;
 }
 
-}  // namespace
-
-int RunPlotCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = InputValueOptions();
-    valueOptions.insert({"--view", "--width", "--height", "--from", "--to", "--channel"});
-    valueOptions.merge(AnalysisViewValueOptions());
-    CliOptions options(valueOptions, {});
-    if (const int status = ParseCommand(options, argc, argv, first, "plot", kHelp, 2, 2);
-        status >= 0) {
-        return status;
-    }
-    const std::string& inPath = options.Files()[0];
-    const std::string& outPath = options.Files()[1];
+// Draws the view of one sound into a PNG image; the exit status, with any
+// failure reported.
+int PlotFile(CliOptions& options, const std::string& inPath, const std::string& outPath) {
     if (options.Value("--view") == "formant") {
         return PlotFormantView(options, inPath, outPath);
     }
@@ -161,13 +153,7 @@ int RunPlotCommand(int argc, char** argv, int first) {
     if (!ChooseInput(inPath, options, options.Value("--type"), choice, error)) {
         return ReportFailure(inPath, error);
     }
-    // A GUI application of our own on the offscreen platform: the image is
-    // drawn without a window and without any display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "tessivox-cli";
-    char* qtArgv[] = {name, nullptr};
-    QApplication application(qtArgc, qtArgv);
+    const auto application = OffscreenApplication();
 
     TWaveControl control;
     std::string reported;
@@ -211,4 +197,30 @@ int RunPlotCommand(int argc, char** argv, int first) {
         return ReportFailure(outPath, save.GetErrorText());
     }
     return 0;
+}
+
+}  // namespace
+
+int RunPlotCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = InputValueOptions();
+    valueOptions.insert({"--view", "--width", "--height", "--from", "--to", "--channel"});
+    valueOptions.merge(AnalysisViewValueOptions());
+    CliOptions options(valueOptions, {});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "plot", kHelp, 2, 2);
+        status >= 0) {
+        return status;
+    }
+    if (WantsBatch(options)) {
+        // Widgets are drawn on the GUI thread only: one application for the
+        // whole batch, and the files one after another.
+        const auto application = OffscreenApplication();
+        BatchCommand batch;
+        batch.name = "plot";
+        batch.extension = "png";
+        batch.mainThreadOnly = true;
+        batch.task = FromStatus(PlotFile);
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    return PlotFile(options, options.Files()[0], options.Files()[1]);
 }

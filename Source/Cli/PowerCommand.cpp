@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Cli/CliAnalysis.h"
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -24,17 +25,9 @@ constexpr const char* kHelp =
     "RECTANGULAR, HAMMING, BLACKMAN, BARTLETT, SINC). FROM and TO (exclusive) are\n"
     "sample frames; a stereo sound needs --channel.\n";
 
-}  // namespace
-
-int RunPowerCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = InputValueOptions();
-    valueOptions.insert({"--shift-ms", "--window-ms", "--window", "--from", "--to", "--channel"});
-    CliOptions options(valueOptions, {"--json"});
-    if (const int status = ParseCommand(options, argc, argv, first, "power", kHelp, 1, 1);
-        status >= 0) {
-        return status;
-    }
-    const std::string& path = options.Files().front();
+// The power contour of one sound as the text the command prints. The exit
+// status, with any failure reported.
+int PowerOfFile(CliOptions& options, const std::string& path, std::string& out) {
     std::optional<long long> shift, window, from, to, channel;
     if (!options.Number("--shift-ms", 1, 10000, shift) ||
         !options.Number("--window-ms", 1, 10000, window) ||
@@ -68,7 +61,7 @@ int RunPowerCommand(int argc, char** argv, int first) {
     }
     const double rate = wave.GetWorkingFormat().GetSamplingRate();
     const bool json = options.Has("--json");
-    std::string out = json ? "[" : "";
+    out = json ? "[" : "";
     const std::vector<float>& values = power.Values();
     for (size_t i = 0; i < values.size(); ++i) {
         const double centre = power.FirstFrameSample() + double(i) * power.FrameShiftSamples();
@@ -83,6 +76,31 @@ int RunPowerCommand(int argc, char** argv, int first) {
     }
     if (json) {
         out += "\n]\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunPowerCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = InputValueOptions();
+    valueOptions.insert({"--shift-ms", "--window-ms", "--window", "--from", "--to", "--channel"});
+    CliOptions options(valueOptions, {"--json"});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "power", kHelp, 1, 1);
+        status >= 0) {
+        return status;
+    }
+    if (WantsBatch(options)) {
+        BatchCommand batch;
+        batch.name = "power";
+        batch.extension = options.Has("--json") ? "json" : "txt";
+        batch.task = WriteTextOutput(FromStatusText(PowerOfFile));
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    std::string out;
+    if (const int status = PowerOfFile(options, options.Files().front(), out); status != 0) {
+        return status;
     }
     return WriteToStdout(out) ? 0 : ReportFailure("power", "cannot write the output");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -418,24 +419,10 @@ bool RunOperation(CliOptions& options, const OperationInfo& info, Wave& wave, st
     return false;
 }
 
-}  // namespace
-
-int RunProcessCommand(int argc, char** argv, int first) {
+// Applies the operation to one sound and writes the result. The exit status,
+// with any failure reported.
+int ProcessFile(CliOptions& options, const std::string& inPath, const std::string& outPath) {
     const std::vector<OperationInfo> operations = Operations();
-    std::set<std::string> valueOptions = OutputValueOptions();
-    valueOptions.insert(
-        {"--raw-rate", "--raw-channels", "--raw-format", "--op", "--from", "--to", "--channel"});
-    for (const OperationInfo& info : operations) {
-        for (const Param& p : info.params) {
-            valueOptions.insert(p.option);
-        }
-    }
-    CliOptions options(valueOptions, {});
-    const std::string help = Help();
-    if (const int status = ParseCommand(options, argc, argv, first, "process", help.c_str(), 2, 2);
-        status >= 0) {
-        return status;
-    }
     const std::optional<std::string> opName = options.Value("--op");
     const OperationInfo* info = opName ? FindOperation(operations, *opName) : nullptr;
     if (info == nullptr) {
@@ -447,8 +434,6 @@ int RunProcessCommand(int argc, char** argv, int first) {
     if (!CheckOptionsBelong(options, *info, operations, error)) {
         return ReportFailure("process", error);
     }
-    const std::string& inPath = options.Files()[0];
-    const std::string& outPath = options.Files()[1];
     std::optional<long long> channel;
     if (!options.Number("--channel", 1, 2, channel)) {
         return ReportFailure("process", options.GetErrorText());
@@ -483,4 +468,34 @@ int RunProcessCommand(int argc, char** argv, int first) {
         return ReportFailure(outPath, wave.GetErrorText());
     }
     return 0;
+}
+
+}  // namespace
+
+int RunProcessCommand(int argc, char** argv, int first) {
+    const std::vector<OperationInfo> operations = Operations();
+    std::set<std::string> valueOptions = OutputValueOptions();
+    valueOptions.insert(
+        {"--raw-rate", "--raw-channels", "--raw-format", "--op", "--from", "--to", "--channel"});
+    for (const OperationInfo& info : operations) {
+        for (const Param& p : info.params) {
+            valueOptions.insert(p.option);
+        }
+    }
+    CliOptions options(valueOptions, {});
+    AllowBatchOptions(options);
+    const std::string help = Help();
+    if (const int status = ParseCommand(options, argc, argv, first, "process", help.c_str(), 2, 2);
+        status >= 0) {
+        return status;
+    }
+    if (WantsBatch(options)) {
+        // Each output has the type --type names, or else its input's own.
+        BatchCommand batch;
+        batch.name = "process";
+        batch.extension = options.Value("--type").value_or("");
+        batch.task = FromStatus(ProcessFile);
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    return ProcessFile(options, options.Files()[0], options.Files()[1]);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/Commands.h"
@@ -13,6 +14,7 @@
 #include "Engine/Analysis/SpectrogramAnalyzer.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveObject.h"
+#include "Platform/System/SafeSave.h"
 #include "Settings/PreferenceGroups.h"
 #include "View/SpectrogramPage.h"
 
@@ -76,8 +78,9 @@ enum class OutputForm { Text, Csv, Json, Float32 };
 // Writes the rows as they come, so no run holds all its frames.
 class RowWriter : public SpectrogramSink {
 public:
-    RowWriter(OutputForm form_, double firstTime_, uint32_t rate_, SpectrogramAnalyzer& analyzer_)
-        : form(form_), firstTime(firstTime_), rate(rate_), analyzer(analyzer_) {}
+    RowWriter(OutputForm form_, double firstTime_, uint32_t rate_, SpectrogramAnalyzer& analyzer_,
+              std::FILE* out_)
+        : form(form_), firstTime(firstTime_), rate(rate_), analyzer(analyzer_), out(out_) {}
 
     bool Begin(const SpectrogramLayout& layout_) override {
         layout = layout_;
@@ -121,7 +124,7 @@ public:
         const uint32_t bins = layout.binCount;
         if (form == OutputForm::Float32) {
             const size_t n = size_t{count} * bins;
-            if (std::fwrite(values, sizeof(float), n, stdout) != n) {
+            if (std::fwrite(values, sizeof(float), n, out) != n) {
                 Fail();
             }
             return;
@@ -162,7 +165,7 @@ public:
         if (!failed && form == OutputForm::Json && !Put("]}\n")) {
             failed = true;
         }
-        return !failed && std::fflush(stdout) == 0;
+        return !failed && std::fflush(out) == 0;
     }
     bool Failed() const { return failed; }
 
@@ -176,7 +179,7 @@ private:
         }
     }
     bool Put(const std::string& text) {
-        return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return text.empty() || std::fwrite(text.data(), 1, text.size(), out) == text.size();
     }
     void Fail() {
         failed = true;
@@ -188,21 +191,13 @@ private:
     uint32_t rate;
     SpectrogramAnalyzer& analyzer;
     SpectrogramLayout layout;
+    std::FILE* out;
     bool failed = false;
 };
 
-}  // namespace
-
-int RunSpectrogramCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = InputValueOptions();
-    valueOptions.insert(
-        {"--window-ms", "--shift-ms", "--points", "--window", "--from", "--to", "--channel"});
-    CliOptions options(valueOptions, {"--narrow", "--wide", "--lpc", "--csv", "--json", "--f32"});
-    if (const int status = ParseCommand(options, argc, argv, first, "spectrogram", kHelp, 1, 1);
-        status >= 0) {
-        return status;
-    }
-    const std::string& path = options.Files().front();
+// Analyses one sound and writes its rows to `out` as they come. The exit
+// status, with any failure reported.
+int SpectrogramOfFile(CliOptions& options, const std::string& path, std::FILE* out) {
     if (options.Has("--narrow") + options.Has("--wide") + options.Has("--lpc") > 1) {
         return ReportFailure("spectrogram", "choose one of --narrow, --wide and --lpc");
     }
@@ -300,13 +295,59 @@ int RunSpectrogramCommand(int argc, char** argv, int first) {
     if (stream == nullptr) {
         return ReportFailure(path, "cannot read the sound");
     }
-    RowWriter writer(form, double(start) / rate, rate, *analyzer);
+    RowWriter writer(form, double(start) / rate, rate, *analyzer, out);
     const bool analysed = analyzer->Analyze(stream.get(), 0, 0, writer);
     if (writer.Failed() || !writer.Finish()) {
-        return ReportFailure(path, "cannot write the spectrogram to stdout");
+        return ReportFailure(path, out == stdout ? "cannot write the spectrogram to stdout"
+                                                 : "cannot write the spectrogram");
     }
     if (!analysed) {
         return ReportFailure(path, "the spectrogram cannot be computed with these settings");
     }
     return 0;
+}
+
+// The rows of one sound written to a file of their own, atomically.
+int SpectrogramToFile(CliOptions& options, const std::string& path, const std::string& outPath) {
+    SafeSave save(outPath);
+    if (!save.Begin()) {
+        return ReportFailure(outPath, save.GetErrorText());
+    }
+    std::FILE* out = std::fopen(save.TemporaryPath().c_str(), "wb");
+    if (out == nullptr) {
+        return ReportFailure(outPath, "cannot open the temporary file");
+    }
+    const int status = SpectrogramOfFile(options, path, out);
+    if (std::fclose(out) != 0 && status == 0) {
+        return ReportFailure(outPath, "cannot write the spectrogram");
+    }
+    if (status != 0) {
+        return status;
+    }
+    return save.Commit() ? 0 : ReportFailure(outPath, save.GetErrorText());
+}
+
+}  // namespace
+
+int RunSpectrogramCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = InputValueOptions();
+    valueOptions.insert(
+        {"--window-ms", "--shift-ms", "--points", "--window", "--from", "--to", "--channel"});
+    CliOptions options(valueOptions, {"--narrow", "--wide", "--lpc", "--csv", "--json", "--f32"});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "spectrogram", kHelp, 1, 1);
+        status >= 0) {
+        return status;
+    }
+    if (WantsBatch(options)) {
+        BatchCommand batch;
+        batch.name = "spectrogram";
+        batch.extension = options.Has("--csv")    ? "csv"
+                          : options.Has("--json") ? "json"
+                          : options.Has("--f32")  ? "f32"
+                                                  : "txt";
+        batch.task = FromStatus(SpectrogramToFile);
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    return SpectrogramOfFile(options, options.Files().front(), stdout);
 }

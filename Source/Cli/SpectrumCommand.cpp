@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Cli/CliBatch.h"
 #include "Cli/CliOptions.h"
 #include "Cli/CliSound.h"
 #include "Cli/CliText.h"
@@ -26,37 +27,29 @@ constexpr const char* kHelp =
     "two from 512 to 8192; NAME is one of RECTANGULAR HANNING HAMMING BLACKMAN BARTLETT SINC.\n"
     "A stereo sound needs --channel.\n";
 
-}  // namespace
-
-int RunSpectrumCommand(int argc, char** argv, int first) {
-    std::set<std::string> valueOptions = SpectrumInputValueOptions();
-    CliOptions options(valueOptions, {"--csv", "--json"});
-    if (const int status = ParseCommand(options, argc, argv, first, "spectrum", kHelp, 1, 1);
-        status >= 0) {
-        return status;
-    }
-    if (options.Has("--csv") && options.Has("--json")) {
-        return ReportFailure("spectrum", "give --csv or --json, not both");
-    }
-    const std::string& path = options.Files().front();
+// The spectrum of one sound as the text the command prints; false with the
+// message.
+bool SpectrumOfFile(CliOptions& options, const std::string& path, std::string& out,
+                    std::string& error) {
     Wave wave;
     SpectrumInput input;
-    std::string error;
     if (!ReadSpectrumInput(options, path, wave, input, error)) {
-        return ReportFailure(path, error);
+        error = FailureText(path, error);
+        return false;
     }
     TFFTAnalyzer analyzer(&wave);
     analyzer.SetOptions(input.options);
     if (!analyzer.Compute(input.position)) {
-        return ReportFailure(path, "no spectrum at that time (N must not be below the " +
-                                       std::to_string(input.options.windowMs) +
-                                       " ms window, and the time must lie inside the sound)");
+        error = FailureText(path, "no spectrum at that time (N must not be below the " +
+                                      std::to_string(input.options.windowMs) +
+                                      " ms window, and the time must lie inside the sound)");
+        return false;
     }
     const uint32_t bins = analyzer.GetBinCount();
     const double hzPerBin = static_cast<double>(analyzer.GetSampleRate()) / (2.0 * bins);
     const bool csv = options.Has("--csv");
     const bool json = options.Has("--json");
-    std::string out;
+    out.clear();
     if (csv) {
         out = "frequency_hz,spectrum_db,envelope_db\n";
     } else if (json) {
@@ -79,6 +72,33 @@ int RunSpectrumCommand(int argc, char** argv, int first) {
     }
     if (json) {
         out += "\n]}\n";
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunSpectrumCommand(int argc, char** argv, int first) {
+    std::set<std::string> valueOptions = SpectrumInputValueOptions();
+    CliOptions options(valueOptions, {"--csv", "--json"});
+    AllowBatchOptions(options);
+    if (const int status = ParseCommand(options, argc, argv, first, "spectrum", kHelp, 1, 1);
+        status >= 0) {
+        return status;
+    }
+    if (options.Has("--csv") && options.Has("--json")) {
+        return ReportFailure("spectrum", "give --csv or --json, not both");
+    }
+    if (WantsBatch(options)) {
+        BatchCommand batch;
+        batch.name = "spectrum";
+        batch.extension = options.Has("--csv") ? "csv" : options.Has("--json") ? "json" : "txt";
+        batch.task = WriteTextOutput(SpectrumOfFile);
+        return RunBatch(options, argc, argv, first, batch);
+    }
+    std::string out, error;
+    if (!SpectrumOfFile(options, options.Files().front(), out, error)) {
+        return ReportFailure("", error);
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         return ReportFailure("spectrum", "cannot write the output");
