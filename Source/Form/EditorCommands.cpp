@@ -149,6 +149,7 @@ constexpr std::array kCommands = {
     C{"actView_PanLeft", "左チャンネル(&1)", "Ctrl+1", G::View, Stereo, true, true},
     C{"actView_PanRight", "右チャンネル(&2)", "Ctrl+2", G::View, Stereo, true},
     C{"actView_PanCommon", "両チャンネル(&3)", "Ctrl+3", G::View, Stereo, true},
+    C{"actView_MarkToolbar", "マーク(&M)", "", G::View, Always, true, true},
 
     C{"actEdit_Resampling", "サンプリングレートの変換(&R)...", "", G::SignalProcessing,
       LoadedWritable},
@@ -220,6 +221,7 @@ constexpr std::array kCommands = {
     C{"actMark_ExportFile", "テキストファイルに書き出す(&E)...", "", G::Mark, ExportRule, false,
       true},
     C{"actMark_ImportFile", "テキストファイルから読み込む(&I)...", "", G::Mark, Loaded},
+    C{"actMark_ShowLabelEditor", "ラベル編集エリアの表示", "", G::Mark, Always, true, true},
     C{"actMark_CutByMark", "波形切り出し(&C)....", "", G::Mark, CutByMarkRule, false, true},
 
     C{"actTool_PlaybackSelArea", "再生(&S)", "F5", G::Tool, PlaySelectionRule},

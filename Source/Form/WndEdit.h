@@ -280,6 +280,7 @@ private:
     QString markTitleText;
     bool fillingMarkList = false;
     QToolButton* colorButton = nullptr;
+    QWidget* markToolbar = nullptr;
     QPlainTextEdit* labelEditor = nullptr;
     TfrmColorSelect* palette = nullptr;
 };

@@ -130,6 +130,17 @@ void TfrmEdit::BindMarkCommands() {
     for (const auto& [name, handler] : handlers)
         connect(ActionByName(name), &QAction::triggered, this, handler);
     BuildMarkToolbar();
+    // The mark toolbar and the label area show or hide on their checks.
+    QAction* toolbarCheck = ActionByName("actView_MarkToolbar");
+    toolbarCheck->setChecked(host.Settings().ToolbarInfo.Mark);
+    markToolbar->setVisible(toolbarCheck->isChecked());
+    connect(toolbarCheck, &QAction::toggled, this, [this](bool shown) {
+        markToolbar->setVisible(shown);
+        host.Settings().ToolbarInfo.Mark = shown;
+    });
+    QAction* labelCheck = ActionByName("actMark_ShowLabelEditor");
+    labelCheck->setChecked(true);
+    connect(labelCheck, &QAction::toggled, labelEditor, &QWidget::setVisible);
     connect(ActionByName("actFile_SaveMarkFile"), &QAction::triggered, this,
             [this] { SaveMarksCommand(); });
     connect(ActionByName("actFile_SaveAsMarkFile"), &QAction::triggered, this,
@@ -161,6 +172,7 @@ void TfrmEdit::BuildMarkToolbar() {
     toolbar->addWidget(colorButton);
     connect(colorButton, &QToolButton::clicked, this, &TfrmEdit::ToggleColorPalette);
     static_cast<QVBoxLayout*>(markPanel->layout())->insertWidget(1, toolbar);
+    markToolbar = toolbar;
 }
 
 void TfrmEdit::ToggleColorPalette() {

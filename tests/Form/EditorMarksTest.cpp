@@ -276,6 +276,18 @@ TEST_F(EditorMarksTest, TheLabelAreaEditsTheLabelAndKeepsItsOwnKeys) {
         EXPECT_EQ(e->GetWaveControl().Navigation().selection, selection) << k.key;
     }
     EXPECT_TRUE(e->GetWave().IsModified()) << "the sound's undo did not run";
+
+    // Its command hides and shows it; the mark toolbar's does the same and
+    // is kept in the settings.
+    Trigger(e, "actMark_ShowLabelEditor");
+    EXPECT_FALSE(area->isVisibleTo(e));
+    Trigger(e, "actMark_ShowLabelEditor");
+    EXPECT_TRUE(area->isVisibleTo(e));
+    QWidget* toolbar = e->MarkPanel()->findChild<QWidget*>("tbrMark");
+    ASSERT_NE(toolbar, nullptr);
+    Trigger(e, "actView_MarkToolbar");
+    EXPECT_FALSE(toolbar->isVisibleTo(e));
+    EXPECT_FALSE(Settings().ToolbarInfo.Mark);
 }
 
 TEST_F(EditorMarksTest, PopupMenusHoldTheirCommands) {
