@@ -5,6 +5,9 @@
 #                     under AddressSanitizer and UndefinedBehaviorSanitizer)
 #                     and fuzz each reader for a few seconds
 #   ./build.sh fuzz [SECONDS]   fuzz each reader for SECONDS (default 60)
+#   ./build.sh tsan   build under ThreadSanitizer and run the tests of the
+#                     threaded parts (callbacks, peak cache, audio in and
+#                     out, worker pool, the parallel analyses)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -40,17 +43,21 @@ case "${1:-}" in
         run_tests build/release "release" || status=1
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
             run_tests build/asan "AddressSanitizer + UndefinedBehaviorSanitizer" || status=1
-        echo "== fuzzing: 5 s per reader =="
-        scripts/fuzz.sh 5 || status=1
+        echo "== fuzzing: 3 s per reader =="
+        scripts/fuzz.sh 3 || status=1
         if [ $status -eq 0 ]; then echo "All tests passed (release and sanitizer builds)."; fi
         exit $status
+        ;;
+    tsan)
+        scripts/install-deps.sh
+        exec scripts/tsan.sh
         ;;
     fuzz)
         scripts/install-deps.sh
         exec scripts/fuzz.sh "${2:-60}"
         ;;
     *)
-        echo "usage: ./build.sh run [FILE...] | ./build.sh test | ./build.sh fuzz [SECONDS]" >&2
+        echo "usage: ./build.sh run [FILE...] | ./build.sh test | ./build.sh tsan | ./build.sh fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

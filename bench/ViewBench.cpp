@@ -16,6 +16,7 @@
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveObject.h"
 #include "HourSound.h"
+#include "View/AnalysisPages.h"
 #include "View/ViewPaint.h"
 #include "View/WaveDrawer.h"
 #include "View/WavePage.h"
@@ -58,12 +59,17 @@ int main(int argc, char** argv) {
                 Percentile(builds, 0.5), *std::min_element(builds.begin(), builds.end()));
 
     QImage image(1920 + 43, 400, QImage::Format_RGB32);
-    const WavePageLayout layout = LayoutWavePage(image.rect(), 2, WavePageLayout::kRulerHeight);
-    const ViewPaintStyle style = ViewPaintStyle::Screen();
+    PageSources sources;
+    sources.wave = &wave;
+    sources.drawer = &drawer;
+    ViewPage page(AnalysisPageKind::Wave, sources);
+    ViewMetrics metrics;
+    metrics.style = ViewPaintStyle::Screen();
     auto repaint = [&](const Scope& display) {
+        wave.DisplayScope().Assign(display);
         QPainter painter(&image);
         painter.fillRect(image.rect(), Qt::white);
-        DrawWavePage(painter, layout, wave, drawer, display, style, 1.0);
+        page.Render(painter, image.rect(), metrics, false);
     };
     const Scope whole(0, wave.FrameCount());
     std::vector<double> fresh;
@@ -80,7 +86,8 @@ int main(int argc, char** argv) {
     std::printf(
         "full repaint of the whole hour, %dx%d: columns rebuilt median %.2f ms, "
         "columns cached median %.2f ms (goal 10 ms)\n",
-        layout.band.width(), image.height(), Percentile(fresh, 0.5), Percentile(cached, 0.5));
+        page.PlotRect(image.rect(), metrics).width(), image.height(), Percentile(fresh, 0.5),
+        Percentile(cached, 0.5));
     image.save("/tmp/tessivox-view-bench.png");
 
     for (double seconds : {1.2, 10.0, 60.0, 600.0}) {

@@ -9,6 +9,7 @@ cli=${1:?usage: fuzz/make-seeds.sh PATH-TO-tessivox-cli}
 seeds=seeds
 rm -rf "$seeds"
 mkdir -p "$seeds"/{fuzz_wav,fuzz_aiff,fuzz_au,fuzz_raw,fuzz_nsp,fuzz_document,fuzz_clipboard,fuzz_settings,fuzz_handover}
+mkdir -p "$seeds"/fuzz_mark_{xk3,xk2,xmk,text,htk,csj,textgrid} "$seeds"/{fuzz_xf0,fuzz_f0_text,fuzz_xfn,fuzz_formant_text}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -104,4 +105,75 @@ for name, names in [('none', []), ('one', ['/home/u/a.wav']),
     open(f'{sys.argv[1]}/{name}', 'wb').write(message(names))
 open(f'{sys.argv[1]}/relative', 'wb').write(message(['a.wav']))
 PY
+# Mark and label files: a hand-written TextGrid (two tiers, left and
+# right, with a point tier) turned into every type by our own writers, and
+# the short text format written by hand.
+cat > "$work/marks.TextGrid" <<'GRID'
+File type = "ooTextFile"
+Object class = "TextGrid"
+
+xmin = 0
+xmax = 0.5
+tiers? <exists>
+size = 3
+item []:
+    item [1]:
+        class = "IntervalTier"
+        name = "L words"
+        xmin = 0
+        xmax = 0.5
+        intervals: size = 3
+        intervals [1]:
+            xmin = 0
+            xmax = 0.1
+            text = ""
+        intervals [2]:
+            xmin = 0.1
+            xmax = 0.3
+            text = "あ a"
+        intervals [3]:
+            xmin = 0.3
+            xmax = 0.5
+            text = "say ""hi"""
+    item [2]:
+        class = "IntervalTier"
+        name = "R words"
+        xmin = 0
+        xmax = 0.5
+        intervals: size = 1
+        intervals [1]:
+            xmin = 0
+            xmax = 0.5
+            text = "right"
+    item [3]:
+        class = "TextTier"
+        name = "events"
+        xmin = 0
+        xmax = 0.5
+        points: size = 1
+        points [1]:
+            number = 0.25
+            mark = "click"
+GRID
+cp "$work/marks.TextGrid" "$seeds/fuzz_mark_textgrid/long.TextGrid"
+printf 'File type = "ooTextFile"\nObject class = "TextGrid"\n\n0\n0.5\n<exists>\n2\n"IntervalTier"\n"w"\n0\n0.5\n1\n0\n0.5\n"x"\n"TextTier"\n"p"\n0\n0.5\n1\n0.2\n"q"\n' \
+    > "$seeds/fuzz_mark_textgrid/short.TextGrid"
+for kind in xk3:xk3 xk2:xk2 xmk:xmk text:mrk htk:lab csj:trn textgrid:TextGrid; do
+    "$cli" marks convert --rate 16000 --channels 2 "$work/marks.TextGrid" \
+        "$seeds/fuzz_mark_${kind%%:*}/written.${kind##*:}"
+done
+"$cli" marks convert --rate 16000 --channels 2 --encoding utf-8 "$work/marks.TextGrid" \
+    "$seeds/fuzz_mark_text/utf8.mrk"
+# F0 and formant files from our own analyses of a short vowel-like sound.
+sox -n -r 16000 -c 1 -e signed -b 16 "$work/vowel.wav" synth 0.1 sawtooth 150 lowpass 3000 2>/dev/null
+"$cli" f0 "$work/vowel.wav" -o "$seeds/fuzz_xf0/vowel.xf0"
+sox -n -r 16000 -c 2 -e signed -b 16 "$work/stereo-vowel.wav" synth 0.05 sawtooth 150 sawtooth 200 2>/dev/null
+"$cli" f0 "$work/stereo-vowel.wav" --channel 2 -o "$seeds/fuzz_xf0/stereo.xf0"
+# The text reader's seed starts with half the sound's sample count (1600).
+{ printf '\x20\x03'; "$cli" f0 "$work/vowel.wav"; } > "$seeds/fuzz_f0_text/vowel"
+# A step between times beyond 16 bits once reached a cast before its check.
+printf '\x20\x0340\t149.533\t1\n501420\t10\t1\n' > "$seeds/fuzz_f0_text/shift-beyond-16-bits"
+"$cli" formant "$work/vowel.wav" -o "$seeds/fuzz_xfn/vowel.xfn"
+"$cli" formant "$work/vowel.wav" -o "$seeds/fuzz_formant_text/vowel.txt"
+"$cli" formant "$work/vowel.wav" --bandwidths -o "$seeds/fuzz_formant_text/bandwidths.txt"
 du -sh "$seeds"

@@ -21,6 +21,7 @@
 #include "Engine/File/SndFileType.h"
 #include "Engine/Mark/MarkControl.h"
 #include "Engine/Mark/MarkObject.h"
+#include "Form/AnalysisPanel.h"
 #include "Form/DlgSoundFile.h"
 #include "Form/EditorHost.h"
 #include "Form/FormantFileDialogs.h"
@@ -117,6 +118,9 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     layout->setSpacing(0);
     layout->addWidget(body);
     layout->addWidget(waveControl, 1);
+    analysisPanel = new TAnalysisPanel;
+    analysisPanel->setVisible(settings.WindowSize.WorkPanelVisible);
+    layout->addWidget(analysisPanel, 1);
     layout->addWidget(scrollPanel);
     auto* marks = new QWidget;
     BuildMarkPanel(marks);
@@ -129,6 +133,7 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(split);
+    analysisPanel->AttachDocument(waveControl, host.Settings());
 
     MakeActions();
     BindHandlers();

@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class SoundClipboard;
 class TMarkViewControl;
 struct MarkUpdateFlags;
+class TAnalysisPanel;
 class TWaveControl;
 class TfrmAnalyzer;
 class TfrmColorSelect;
@@ -49,6 +50,8 @@ public:
     Wave& GetWave() { return *wave; }
     TWaveEditor& GetEditor() { return *editor; }
     TWaveControl& GetWaveControl() { return *waveControl; }
+    // The analysis pages below the waveform (hidden unless WorkPanelVisible).
+    TAnalysisPanel& GetAnalysisPanel() { return *analysisPanel; }
     // The document's path; empty for a new one.
     QString FilePath() const;
     QString FileFormatText() const;
@@ -242,6 +245,7 @@ private:
     int tag;
     // The waveform view owns the document and its editing front end.
     TWaveControl* waveControl;
+    TAnalysisPanel* analysisPanel = nullptr;
     Wave* wave;
     TWaveEditor* editor;
     PluginCompanions companions;

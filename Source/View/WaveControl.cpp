@@ -15,6 +15,7 @@
 #include "Engine/Wave/WaveObject.h"
 #include "Engine/Wave/WaveOperations.h"
 #include "Settings/PreferenceGroups.h"
+#include "View/AnalysisPages.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ TWaveControl::TWaveControl(QWidget* parent)
       drawer(std::make_unique<TWaveDrawer>(*wave)),
       audio(std::make_unique<TWaveAudio>(*wave)),
       style(ViewPaintStyle::Screen()) {
+    PageSources sources;
+    sources.wave = wave.get();
+    sources.drawer = drawer.get();
+    page = std::make_unique<ViewPage>(AnalysisPageKind::Wave, sources);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     wave->AddObserver(
@@ -63,6 +68,7 @@ TWaveControl::TWaveControl(QWidget* parent)
 
 TWaveControl::~TWaveControl() {
     playCursorTimer.stop();
+    page.reset();
     scrollTimer.stop();
     wave->RemoveObserver(
         CallbackMethod<TWaveControl, WaveEventType>(this, &TWaveControl::OnWaveEvent));
@@ -420,9 +426,14 @@ void TWaveControl::EnsureBackBuffer() {
     backBuffer.setDevicePixelRatio(1.0);
     QPainter painter(&backBuffer);
     painter.fillRect(backBuffer.rect(), style.windowColour);
-    const Scope& display = wave->DisplayScope();
-    DrawWavePage(painter, PageLayout(), *wave, *drawer,
-                 Scope(display.GetStart(), display.GetLength()), style, ratio);
+    // The page's layers in layout pixels; the waveform layer draws one
+    // column per device pixel at the painter's scale.
+    painter.scale(ratio, ratio);
+    ViewMetrics metrics;
+    metrics.style = style;
+    metrics.devicePixelRatio = ratio;
+    page->SetRulerHeight(rulerHeight);
+    page->Render(painter, rect(), metrics, false);
     backBufferValid = true;
 }
 

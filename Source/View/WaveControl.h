@@ -21,6 +21,7 @@
 #include "View/WaveformInput.h"
 
 class TWaveViewDefault;
+class ViewPage;
 
 // The wave view control of an editor window: owns a sound document with its
 // editor, drawer and playback front end, and shows the document's display
@@ -176,6 +177,8 @@ private:
     ErrorReporter errorReporter;
     ViewPaintStyle style;
 
+    // The waveform page's layers, drawn into the back buffer.
+    std::unique_ptr<ViewPage> page;
     QImage backBuffer;
     bool backBufferValid = false;
     QImage frame;

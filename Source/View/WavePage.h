@@ -9,9 +9,10 @@
 class QPainter;
 class Wave;
 
-// The waveform page of an editor window: the amplitude axis strip on the
-// left, and the plot with the time ruler above the waveform (and below it
-// for two channels).
+// The layout of the waveform page of an editor window: the amplitude axis
+// strip on the left, and the plot with the time ruler above the waveform
+// (and below it for two channels). The page's layers (AnalysisPages.h)
+// draw it.
 struct WavePageLayout {
     static constexpr int kAxisStripWidth = 43;
     static constexpr int kRulerHeight = 16;
@@ -27,14 +28,6 @@ struct WavePageLayout {
 
 WavePageLayout LayoutWavePage(const QRect& rect, int channels, int rulerHeight,
                               int axisWidth = WavePageLayout::kAxisStripWidth);
-
-// Draws the page in layout pixels; the waveform itself is drawn at
-// `devicePixelRatio` device pixels per layout pixel, one column per device
-// pixel, so a painter on a device of that ratio must have no scaling of its
-// own beyond it: the page scales the painter itself for the strips.
-void DrawWavePage(QPainter& painter, const WavePageLayout& layout, Wave& wave, TWaveDrawer& drawer,
-                  const Scope& display, const ViewPaintStyle& style, double devicePixelRatio,
-                  const WaveDrawOptions& options = {});
 
 // The waveform's rectangle in device pixels.
 QRect DeviceRect(const QRect& layoutRect, double devicePixelRatio);

@@ -180,4 +180,49 @@ inline void KillSaveEverywhere(const std::string& name, const std::string& targe
     EXPECT_GT(killed, byteCounts / 2) << name << ": too few kills landed";
 }
 
+// Runs `failsWithMessage` in a child whose files may not grow past
+// `limitBytes`, as on a disk that fills during the save (writes fail with
+// EFBIG instead of raising SIGXFSZ); true when it returned true there.
+inline bool RunOnFullDisk(const std::function<bool()>& failsWithMessage, uint64_t limitBytes,
+                          bool named) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        SafeSave::ForceNamedTemporaryFiles(named);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = limitBytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(failsWithMessage() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Fills the disk at several points of a save of about `newBytes` bytes over
+// `target` (holding `oldBytes`): each time the save must fail with a
+// message (`failsWithMessage` checks both), the target must keep its old
+// contents and no other name may be left in the folder.
+inline void FillDiskEverywhere(const std::string& name, const std::string& target,
+                               const std::vector<uint8_t>& oldBytes, uint64_t newBytes,
+                               const std::function<bool()>& failsWithMessage, bool named) {
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const std::string targetName = std::filesystem::path(target).filename().string();
+    for (const uint64_t limit :
+         {uint64_t{0}, uint64_t{1}, newBytes / 3, newBytes / 2, newBytes - 1}) {
+        const std::string what = name + (named ? " (named files)" : "") + ", disk full after " +
+                                 std::to_string(limit) + " bytes";
+        ASSERT_TRUE(WriteFileBytes(target, oldBytes)) << what;
+        EXPECT_TRUE(RunOnFullDisk(failsWithMessage, limit, named))
+            << what << ": the save did not fail with a message";
+        EXPECT_EQ(ReadFileBytes(target), oldBytes) << what << ": the old file changed";
+        const std::vector<std::string> others = OtherNames(folder, targetName);
+        EXPECT_TRUE(others.empty())
+            << what << ": " << (others.empty() ? "" : others.front()) << " was left behind";
+    }
+}
+
 }  // namespace testsupport

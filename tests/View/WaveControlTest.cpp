@@ -16,6 +16,7 @@
 #include "Engine/Wave/WaveObject.h"
 #include "Settings/PreferenceGroups.h"
 #include "Support/TestSupport.h"
+#include "View/AnalysisPages.h"
 #include "View/ViewAxes.h"
 #include "View/ViewTestSupport.h"
 #include "View/WaveControl.h"
@@ -197,8 +198,16 @@ TEST_F(WaveControlTest, HighDensityDeviceDrawsOneColumnPerDevicePixel) {
     image.fill(Qt::white);
     const WavePageLayout layout = LayoutWavePage(QRect(0, 0, 500, 200), 1, 16);
     {
+        wave.DisplayScope().Assign(Scope(0, 400000));
+        PageSources sources;
+        sources.wave = &wave;
+        sources.drawer = &drawer;
+        ViewPage page(AnalysisPageKind::Wave, sources);
+        ViewMetrics metrics;
+        metrics.devicePixelRatio = 2.0;
         QPainter painter(&image);
-        DrawWavePage(painter, layout, wave, drawer, Scope(0, 400000), ViewPaintStyle(), 2.0);
+        painter.scale(2.0, 2.0);
+        page.Render(painter, QRect(0, 0, 500, 200), metrics, false);
     }
     const QRect device = DeviceRect(layout.band, 2.0);
     EXPECT_EQ(device, QRect(86, 32, 914, 368));

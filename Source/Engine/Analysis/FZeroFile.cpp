@@ -287,7 +287,8 @@ bool ReadFZeroText(const std::string& path, uint32_t samplingRate, uint32_t soun
         error = path + ": the times of the lines give no frame shift";
         return false;
     }
-    if (shift != static_cast<double>(static_cast<uint16_t>(shift))) {
+    // Checked before the cast: a shift beyond 16 bits has no uint16_t value.
+    if (shift > 65535.0 || shift != std::trunc(shift)) {
         error = path + ": a frame shift of " + FormatFixed(shift, 3) + " ms is not supported";
         return false;
     }

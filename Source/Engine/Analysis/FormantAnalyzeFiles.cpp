@@ -321,6 +321,13 @@ bool TFormantAnalyze::ParseText(const std::string& text, Tracks& parsed) {
         return Fail("the count must be from 0 to " + std::to_string(kMaxTextFrames) + ", not " +
                     std::to_string(frames));
     }
+    // Every frame of a real file takes at least a line of its own: a count
+    // beyond the file's bytes is a lying header, and allocating by it would
+    // let a few bytes claim gigabytes.
+    if (static_cast<unsigned long long>(frames) > text.size()) {
+        return Fail("the count names " + std::to_string(frames) + " frames, more than the " +
+                    std::to_string(text.size()) + " bytes of the file can hold");
+    }
     parsed.frameShiftMs = static_cast<uint32_t>(shift);
     parsed.Resize(static_cast<uint32_t>(frames));
 

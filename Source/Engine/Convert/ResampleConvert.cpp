@@ -15,7 +15,9 @@ constexpr uint32_t kLinear16 = Kind(16, SoundEncoding::LinearPCM);
 constexpr uint32_t kLinear32 = Kind(32, SoundEncoding::LinearPCM);
 constexpr uint32_t kFloat32 = Kind(32, SoundEncoding::Float);
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// ThreadSanitizer instruments the clones' resolver, which the loader runs
+// before the sanitizer has started: that build keeps the one default body.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define RESAMPLE_KERNEL_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define RESAMPLE_KERNEL_CLONES

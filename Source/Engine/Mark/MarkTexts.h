@@ -114,3 +114,22 @@ inline constexpr const char* kCutSummary =
     "切り出し方法:\t%s\nベースネーム:\t%s\nファイルフォーマット:\t%s "
     "(拡張子:%s)\n出力先のフォルダ:\t%"
     "s\n必要な空きディスク容量:\t%s\nディスクの空き容量:\t%s\n";  // 1062
+
+// Mark property, label menu and label input.
+inline constexpr const char* kMarkPropertyTitle = "マークのプロパティ";
+inline constexpr const char* kOneMarkCaption = "%.3f 秒 (%d ﾎﾟｲﾝﾄ) のマーク";
+inline constexpr const char* kManyMarksCaption = "%d 個のマーク";
+inline constexpr const char* kPositionUnits[] = {"秒", "ポイント"};
+inline constexpr const char* kMarkPositionTaken =
+    "指定された位置には、すでに他のマークが存在します。\n位置を設定しなおしてください。";  // 1022
+inline constexpr const char* kMarkPositionInvalid = "位置には 0 以上の数値を入力してください。";
+inline constexpr const char* kMarkPropertyPosition = "位置(&P):";
+inline constexpr const char* kMarkPropertyLabel = "ラベル(&L):";
+inline constexpr const char* kMarkPropertyColor = "色:";
+inline constexpr const char* kMarkPropertyLock = "移動ロック(&K)";
+inline constexpr const char* kLabelInputTitle = "ラベルの入力";
+inline constexpr const char* kLabelInputCommand = "ラベルの新規入力...";
+inline constexpr const char* kLabelTooLong = "ラベルには、%d 文字以上入力できません。";  // 1028
+// Labels typed in the input box are held to what the old releases stored:
+// 32 bytes in the Japanese code page.
+inline constexpr int kLabelInputMaxBytes = 32;

@@ -1,6 +1,8 @@
 #include "Platform/Desktop/PluginHost.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,16 +14,17 @@
 
 namespace {
 
-std::string RealPath(const std::string& path) {
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer) == nullptr)
-        return {};
-    return buffer;
-}
-
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool EndsWith(const std::string& text, const char* tail) {
@@ -39,14 +42,7 @@ bool IsExistingRegularFile(const char* path) {
     return path[0] == '/' && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace
-
-bool PluginPathIsTrusted(const std::string& path, std::string& why) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        why = "cannot be examined";
-        return false;
-    }
+bool InfoIsTrusted(const struct stat& info, std::string& why) {
     if (info.st_uid != ::getuid() && info.st_uid != 0) {
         why = "belongs to another user";
         return false;
@@ -56,6 +52,89 @@ bool PluginPathIsTrusted(const std::string& path, std::string& why) {
         return false;
     }
     return true;
+}
+
+// A descriptor closed with its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd_) : fd(fd_) {}
+    ~Descriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd; }
+
+private:
+    int fd;
+};
+
+// Opens a folder and checks it through the descriptor, so what is checked
+// is what the libraries are then opened from, whatever the path names
+// later. -1 with the reason.
+int OpenTrustedFolder(const std::string& folder, std::string& why) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot be opened as a folder";
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        why = "cannot be examined";
+    } else if (InfoIsTrusted(info, why)) {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+// dlopen of "/proc/self/fd/N": the loader knows libraries by the name they
+// were opened under, so while an earlier library still answers to that
+// name (its descriptor number was freed and reused) the file is opened
+// under a further duplicate of its descriptor instead.
+void* OpenThroughDescriptor(int fd) {
+    constexpr int kMostTries = 64;
+    std::vector<int> duplicates;
+    void* module = nullptr;
+    for (int tries = 0; tries < kMostTries && fd >= 0; ++tries) {
+        const std::string name = "/proc/self/fd/" + std::to_string(fd);
+        if (void* earlier = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+            ::dlclose(earlier);
+            fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            duplicates.push_back(fd);
+            continue;
+        }
+        module = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        break;
+    }
+    for (const int duplicate : duplicates) {
+        if (duplicate >= 0) {
+            ::close(duplicate);
+        }
+    }
+    return module;
+}
+
+void (*&LoadHook())() {
+    static void (*hook)() = nullptr;
+    return hook;
+}
+
+}  // namespace
+
+void SetPluginLoadHookForTests(void (*hook)()) {
+    LoadHook() = hook;
+}
+
+bool PluginPathIsTrusted(const std::string& path, std::string& why) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        why = "cannot be examined";
+        return false;
+    }
+    return InfoIsTrusted(info, why);
 }
 
 Plugin::~Plugin() {
@@ -73,42 +152,65 @@ bool Plugin::LoadFolder(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         return true;
-    const std::string realFolder = RealPath(folder);
     std::string why;
-    if (realFolder.empty() || !PluginPathIsTrusted(realFolder, why)) {
-        Reject(folder, why.empty() ? "cannot be resolved" : why);
+    const Descriptor folderFd(OpenTrustedFolder(folder, why));
+    if (folderFd.Get() < 0) {
+        Reject(folder, why);
         return true;
     }
+    // The names come from the checked folder itself, through its descriptor.
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(realFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (EndsWith(name, ".so"))
-            names.push_back(name);
+    if (DIR* listing = ::fdopendir(::dup(folderFd.Get()))) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (EndsWith(name, ".so"))
+                names.push_back(name);
+        }
+        ::closedir(listing);
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
-        LoadPlugin(realFolder + "/" + name);
+        LoadPluginAt(folderFd.Get(), name, folder + "/" + name);
     return true;
 }
 
 bool Plugin::LoadPlugin(const std::string& path) {
+    std::string why;
+    const Descriptor folderFd(OpenTrustedFolder(FolderOf(path), why));
+    if (folderFd.Get() < 0)
+        return Reject(path, "its folder " + why);
+    return LoadPluginAt(folderFd.Get(), FileNameOf(path), path);
+}
+
+bool Plugin::LoadPluginAt(int folderFd, const std::string& name, const std::string& path) {
     // The checks run before the library is opened, because opening it runs
-    // its constructors. A link counts only when it leads to a file in the
-    // same folder.
-    const std::string real = RealPath(path);
-    if (real.empty())
-        return Reject(path, "cannot be resolved");
-    const std::string folder = RealPath(std::filesystem::path(path).parent_path().string());
-    if (std::filesystem::path(real).parent_path().string() != folder)
-        return Reject(path, "leads outside its folder");
+    // its constructors; they and the load go through one descriptor of the
+    // file, opened in the checked folder, so swapping the folder or the file
+    // after the check cannot put another library in its place. A link
+    // counts only when it names a file of the same folder (one step).
+    std::string target = name;
+    char link[PATH_MAX];
+    const ssize_t linkLength = ::readlinkat(folderFd, name.c_str(), link, sizeof link - 1);
+    if (linkLength >= 0) {
+        target.assign(link, static_cast<size_t>(linkLength));
+        if (target.empty() || target.find('/') != std::string::npos || target == "." ||
+            target == "..")
+            return Reject(path, "leads outside its folder");
+    }
+    const Descriptor file(
+        ::openat(folderFd, target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (file.Get() < 0)
+        return Reject(path, linkLength >= 0 ? "leads outside its folder" : "cannot be opened");
     struct stat info {};
-    if (::stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return Reject(path, "is not a regular file");
     std::string why;
-    if (!PluginPathIsTrusted(real, why) || !PluginPathIsTrusted(folder, why))
+    if (!InfoIsTrusted(info, why))
         return Reject(path, why);
+    if (LoadHook() != nullptr)
+        LoadHook()();
 
-    void* module = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = OpenThroughDescriptor(file.Get());
     if (module == nullptr) {
         const char* reason = ::dlerror();
         return Reject(path, reason != nullptr ? reason : "does not load");
@@ -124,7 +226,7 @@ bool Plugin::LoadPlugin(const std::string& path) {
     if (auto initialize = Symbol<TXP_InitializeFunction>(module, "TXP_Initialize"))
         initialize();
     PluginItem item;
-    item.fileName = FileNameOf(path);
+    item.fileName = name;
     item.kind = pluginInfo.kind;
     item.reserved = pluginInfo.reserved;
     item.module = module;

@@ -19,8 +19,9 @@ struct PluginItem {
 // The plugin list: every library loaded from the plugin folder, in load
 // order. A library is loaded only when it and its folder belong to the user
 // or to root and nobody else may write them, since loading runs its code
-// inside the program. Destroying the list uninitialises and unloads every
-// library.
+// inside the program. Each library is checked and loaded through one
+// descriptor of it, opened in the checked folder. Destroying the list uninitialises and unloads
+// every library.
 class Plugin {
 public:
     Plugin() = default;
@@ -45,10 +46,17 @@ public:
 
 private:
     bool Reject(const std::string& path, const std::string& why);
+    // Loads the library `name` of the open, checked folder; `path` names it
+    // in messages.
+    bool LoadPluginAt(int folderFd, const std::string& name, const std::string& path);
 
     std::vector<PluginItem> items;
     std::vector<std::string> rejections;
 };
+
+// Called between a library's checks and its load, for the tests that swap
+// the folder or the file in that moment; null for none.
+void SetPluginLoadHookForTests(void (*hook)());
 
 // Whether a file or folder may be trusted with code: owned by the user or
 // root and writable by neither group nor others. `why` says what is wrong.

@@ -217,6 +217,18 @@ TEST(FZeroFile, TextLoads) {
         {"a word for the F0", "0\t100\t1\n10\tabc\t1\n", 160, false, "line 2", 0, 0, {}},
         {"a word for the time", "0\t100\t1\nten\t1\t1\n", 160, false, "line 2", 0, 0, {}},
         {"two fields", "0\t100\t1\n10\t100\n", 160, false, "line 2", 0, 0, {}},
+        // Found by fuzzing: a step beyond 16 bits was cast before it was
+        // checked (undefined behaviour).
+        {"a frame shift beyond 16 bits",
+         "40\t149.533\t1\n501420\t10\t1\n",
+         160,
+         false,
+         "not supported",
+         0,
+         0,
+         {}},
+        {"an endless frame shift", "0\t1\t1\n1e308\t1\t1\n", 160, false, "not supported", 0, 0, {}},
+        {"a fractional frame shift", "0\t1\t1\n2.5\t1\t1\n", 160, false, "not supported", 0, 0, {}},
     };
     for (const Case& c : cases) {
         const std::string path = dir.File("case.txt");

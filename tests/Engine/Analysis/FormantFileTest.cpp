@@ -159,6 +159,7 @@ TEST(FormantFileTest, TextLoadsCheckTheHeaderAndParseTheSections) {
         {"no frame shift", "Count = 3\n----\n", false, 0},
         {"negative count", "FrameShift = 5\nCount = -4\n----\n", false, 0},
         {"huge count", "FrameShift = 5\nCount = 99999999999\n----\n", false, 0},
+        {"a count beyond the file's bytes", "FrameShift = 5\nCount = 86400000\n----\n", false, 0},
         {"no separator: not a formant file", "RIFF....WAVEfmt \n", false, 0},
         {"count 0", "FrameShift = 5\nCount = 0\n----\n", true, 0},
     };

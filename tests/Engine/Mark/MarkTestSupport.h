@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Mark/MarkControl.h"
 #include "Engine/Mark/MarkObject.h"
 #include "Support/TestSupport.h"
 
@@ -17,6 +18,14 @@ namespace marktest {
 inline SoundFormat Format(uint16_t channels, uint32_t rate = 16000) {
     return SoundFormat(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, channels, rate, 16);
 }
+
+// A prompter that says Yes to every question, for tests that ask none.
+class QuietPrompter : public MarkPrompter {
+public:
+    bool AskYesNo(const std::string&) override { return true; }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::Yes; }
+    void ShowInternalError(const std::string&, const std::string&, unsigned, int) override {}
+};
 
 // Counts the notifications of a mark set and keeps the flags of the last.
 class Recorder {

@@ -54,4 +54,49 @@ TEST(WaveSaveKillTest, AKilledSaveOrExportLeavesTheOldFileOrTheNewOne) {
     }
 }
 
+// The same saves and exports on a disk that fills at several points: each
+// fails with a message, the old file stays and no temporary file is left.
+TEST(WaveSaveKillTest, AFullDiskFailsTheSaveOrExportWithAMessageAndKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        int type;
+        const char* file;
+        bool selection;
+    };
+    const Case kCases[] = {
+        {"WAV save", kFileTypeWave, "take.wav", false},
+        {"NSP save", kFileTypeNsp, "take.nsp", false},
+        {"AIFF export of a selection", kFileTypeAiff, "part.aiff", true},
+        {"AU export of a selection", kFileTypeAU, "part.au", true},
+    };
+    for (const Case& c : kCases) {
+        for (const bool named : {false, true}) {
+            ts::TempDir dir;
+            const std::string target = dir.File(c.file);
+            Wave old;
+            FillRamp(old, 1, 3000);
+            ASSERT_TRUE(old.SaveFile(target, c.type, old.GetWorkingFormat())) << c.name;
+            const std::vector<uint8_t> oldBytes = ts::ReadFileBytes(target);
+
+            Wave wave;
+            FillRamp(wave, 2, 40000);
+            const Scope scope = c.selection ? Scope(1000, 30000) : Scope(0, wave.FrameCount());
+            const auto save = [&] {
+                return c.selection
+                           ? wave.WriteFile(target, c.type, wave.GetWorkingFormat(), scope, 0)
+                           : wave.SaveFile(target, c.type, wave.GetWorkingFormat());
+            };
+            ts::TempDir sizing;
+            const std::string sized = sizing.File(c.file);
+            ASSERT_TRUE(c.selection
+                            ? wave.WriteFile(sized, c.type, wave.GetWorkingFormat(), scope, 0)
+                            : wave.SaveFile(sized, c.type, wave.GetWorkingFormat()))
+                << c.name;
+            const uint64_t newBytes = ts::ReadFileBytes(sized).size();
+            const auto failsWithMessage = [&] { return !save() && !wave.GetErrorText().empty(); };
+            ts::FillDiskEverywhere(c.name, target, oldBytes, newBytes, failsWithMessage, named);
+        }
+    }
+}
+
 }  // namespace

@@ -217,3 +217,71 @@ TEST(PluginRequestTest, SamplePluginNamesTheLabelFileOfASoundWithoutMarks) {
     plugins.OpenFile(request, 0);
     EXPECT_EQ(CompanionsOf(request).markFile, "");
 }
+
+namespace {
+
+// What the load hook swaps in between a library's checks and its load.
+struct Swap {
+    std::string folder;   // moved away, and a new folder put in its place
+    std::string library;  // the library the new folder's file is a copy of
+    std::string file;     // or: this file replaced by a copy of `library`
+};
+Swap* currentSwap = nullptr;
+
+void SwapBeforeLoad() {
+    const Swap& swap = *currentSwap;
+    if (!swap.folder.empty()) {
+        fs::rename(swap.folder, swap.folder + ".checked");
+        fs::create_directory(swap.folder);
+        fs::copy_file(swap.library, swap.folder + "/plugin.so");
+    } else {
+        fs::remove(swap.file);
+        fs::copy_file(swap.library, swap.file);
+        ::chmod(swap.file.c_str(), 0777);
+    }
+}
+
+}  // namespace
+
+// A folder or a file swapped between the checks and the load, by a folder
+// the checks would also pass or by a file anyone may write, does not get
+// its library loaded: what is loaded is what was checked.
+TEST_F(PluginHostTest, AFolderOrFileSwappedAfterTheCheckCannotInjectALibrary) {
+    struct Case {
+        const char* name;
+        bool swapFolder;
+        bool wholeFolder;  // LoadFolder, else LoadPlugin of the file
+    };
+    const Case cases[] = {
+        {"folder swapped while the folder loads", true, true},
+        {"folder swapped while one plugin loads", true, false},
+        {"file replaced while the folder loads", false, true},
+        {"file replaced while one plugin loads", false, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(folder + ".checked");
+        fs::create_directory(folder);
+        ::chmod(folder.c_str(), 0755);
+        fs::remove(log);
+        const std::string path = Install("mark_writer", "plugin.so");
+        Swap swap;
+        swap.library = Built("kind_two");
+        (c.swapFolder ? swap.folder : swap.file) = c.swapFolder ? folder : path;
+        currentSwap = &swap;
+        SetPluginLoadHookForTests(&SwapBeforeLoad);
+        {
+            Plugin plugins;
+            if (c.wholeFolder) {
+                plugins.LoadFolder(folder);
+            } else {
+                plugins.LoadPlugin(path);
+            }
+            SetPluginLoadHookForTests(nullptr);
+            ASSERT_EQ(plugins.Items().size(), 1u) << c.name;
+            EXPECT_EQ(plugins.Items()[0].kind, 1) << c.name << ": the swapped-in library loaded";
+        }
+        EXPECT_EQ(Calls().find("kind_two"), std::string::npos) << c.name << ": " << Calls();
+        EXPECT_NE(Calls().find("mark_writer info"), std::string::npos) << c.name;
+    }
+}
