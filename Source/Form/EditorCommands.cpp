@@ -149,6 +149,7 @@ constexpr std::array kCommands = {
     C{"actView_PanLeft", "左チャンネル(&1)", "Ctrl+1", G::View, Stereo, true, true},
     C{"actView_PanRight", "右チャンネル(&2)", "Ctrl+2", G::View, Stereo, true},
     C{"actView_PanCommon", "両チャンネル(&3)", "Ctrl+3", G::View, Stereo, true},
+    C{"actView_SpectrogramPanel", "分析パネル(&S)", "", G::View, Always, true, true},
     C{"actView_MarkToolbar", "マーク(&M)", "", G::View, Always, true, true},
 
     C{"actEdit_Resampling", "サンプリングレートの変換(&R)...", "", G::SignalProcessing,

@@ -212,6 +212,7 @@ private:
     void RunFZero();
     void RunFormant();
     void ShowShortTimeSpectrum();
+    void ShowAnalysisPage(int page);
     void FollowCursorInAnalyzer();
 
     // Navigation and playback (WndEditView.cpp).

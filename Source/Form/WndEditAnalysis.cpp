@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Engine/Analysis/AnalysisProgress.h"
+#include "Form/AnalysisPanel.h"
 #include "Form/EditorHost.h"
 #include "Form/FormantFileDialogs.h"
 #include "Form/FrmAnalyzer.h"
@@ -176,6 +177,17 @@ void TfrmEdit::BindAnalysisCommands() {
         UpdateActions();
     });
 
+    // The analysis panel shows or hides on its check, and every analysis
+    // command brings up its page.
+    QAction* panelCheck = ActionByName("actView_SpectrogramPanel");
+    panelCheck->setChecked(!analysisPanel->isHidden());
+    connect(panelCheck, &QAction::toggled, this, [this](bool shown) {
+        analysisPanel->setVisible(shown);
+        host.Settings().WindowSize.WorkPanelVisible = shown;
+        if (shown)
+            analysisPanel->UpdateView();
+    });
+
     // The one key for stopping and for the formants.
     f8Dispatcher = new QAction(this);
     f8Dispatcher->setObjectName("actKey_F8");
@@ -189,6 +201,13 @@ void TfrmEdit::BindAnalysisCommands() {
         if (analyzerWindow != nullptr)
             analyzerWindow->FollowPlayback(frame);
     });
+}
+
+void TfrmEdit::ShowAnalysisPage(int page) {
+    analyses->activePage = page;
+    ActionByName("actView_SpectrogramPanel")->setChecked(true);
+    analysisPanel->setCurrentIndex(page);
+    analysisPanel->UpdateView();
 }
 
 void TfrmEdit::DispatchF8() {
@@ -241,6 +260,7 @@ void TfrmEdit::RunSpectrogram(int page) {
     const WavePageLayout layout = waveControl->PageLayout();
     analyses->ran[page] =
         view->Analyze(display, AnalysisWidth(*waveControl), std::max(1, layout.band.height()));
+    ShowAnalysisPage(page);
     AfterEdit(false);
 }
 
@@ -254,6 +274,7 @@ void TfrmEdit::RunPower() {
     analyses->ran[EditorAnalyses::Power] =
         analyses->power.Analyze(display, AnalysisWidth(*waveControl), false);
     analyses->power.SetProgress(nullptr);
+    ShowAnalysisPage(EditorAnalyses::Power);
     AfterEdit(false);
 }
 
@@ -274,6 +295,7 @@ void TfrmEdit::RunFZero() {
     // The analysed selection is now the display.
     waveControl->SetDisplay(
         {wave->DisplayScope().GetStart(), std::max<uint32_t>(wave->DisplayScope().GetLength(), 1)});
+    ShowAnalysisPage(EditorAnalyses::FZero);
     AfterEdit(false);
 }
 
@@ -291,6 +313,7 @@ void TfrmEdit::RunFormant() {
         formants.Analyze(display, AnalysisWidth(*waveControl), false);
     formants.SetProgress(nullptr);
     host.UpdateProgress({}, 0, 0, 0);
+    ShowAnalysisPage(EditorAnalyses::Formant);
     AfterEdit(false);
 }
 

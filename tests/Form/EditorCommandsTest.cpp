@@ -21,6 +21,7 @@
 #include "Engine/Wave/SoundClipboard.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveObject.h"
+#include "Form/AnalysisPanel.h"
 #include "Form/DlgSignal.h"
 #include "Form/DlgSoundFile.h"
 #include "Form/EditorCommands.h"
@@ -513,6 +514,8 @@ TEST_F(EditorCommandsTest, AnalysesRunWithTheProgressDisplayAndF8Dispatches) {
         Trigger(e, c.command);
         EXPECT_TRUE(e->Analyses().ran[c.page]) << c.command;
         EXPECT_EQ(e->Analyses().activePage, c.page) << c.command;
+        EXPECT_TRUE(e->GetAnalysisPanel().isVisibleTo(e)) << c.command;
+        EXPECT_EQ(e->GetAnalysisPanel().currentIndex(), c.page) << c.command;
         EXPECT_FALSE(window->IsBusy()) << c.command << ": the progress display is gone";
     }
     // F8 while idle: the formants.
@@ -522,6 +525,8 @@ TEST_F(EditorCommandsTest, AnalysesRunWithTheProgressDisplayAndF8Dispatches) {
     f8->trigger();
     EXPECT_TRUE(e->Analyses().ran[EditorAnalyses::Formant]);
     EXPECT_EQ(e->Analyses().activePage, EditorAnalyses::Formant);
+    Trigger(e, "actView_SpectrogramPanel");  // hides the panel
+    EXPECT_FALSE(e->GetAnalysisPanel().isVisibleTo(e));
 
     // F8 while playing: stop, nothing analysed.
     TestAudioSystem system;
