@@ -21,6 +21,19 @@ struct EditorState {
     bool stereo = false;
     bool oneChannel = false;  // 1ch: mono, or a single channel focused
     bool undoAvailable = false;
+    bool clipboardSound = false;  // the clipboard holds sound
+    // What the F0 page allows for its file commands.
+    bool f0CanImport = false;
+    bool f0CanExport = false;  // a track with frames
+    bool f0HasDocument = false;
+    bool formantCanImport = false;
+    bool marksOpen = false;      // M
+    bool marksReadOnly = false;  // MRO
+    bool marksModified = false;
+    int markCount = 0;
+    int selectedMarks = 0;  // K when not 0
+    bool selectedMarkSpans = false;
+    bool markListFocus = false;  // the mark list has the editing keys
 };
 
 // The menu a command appears in; the numbers are the merge order.
@@ -42,8 +55,16 @@ struct EditorCommand {
     bool (*enabled)(const EditorState&);
     bool checkable = false;
     bool separatorBefore = false;  // in its menu
+    // A submenu of its group ("時間窓(&W)"); null for the group's own menu.
+    const char* submenu = nullptr;
+    // The key is shared with another command and goes to the window's one
+    // dispatcher for it (F8: stop while playing, else formants); the menu
+    // shows it beside the caption.
+    bool dispatchedKey = false;
 };
 
 std::span<const EditorCommand> EditorCommands();
 // The row of a command, or null.
 const EditorCommand* FindEditorCommand(std::string_view name);
+// The rule of the F8 key's dispatcher.
+bool EditorF8Enabled(const EditorState& state);

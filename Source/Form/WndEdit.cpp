@@ -9,22 +9,37 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Engine/File/RawFileStream.h"
 #include "Engine/File/SndFileType.h"
+#include "Engine/Mark/MarkControl.h"
+#include "Engine/Mark/MarkObject.h"
 #include "Form/AnalysisPanel.h"
 #include "Form/DlgSoundFile.h"
 #include "Form/EditorHost.h"
+#include "Form/FormantFileDialogs.h"
+#include "Form/FrmAnalyzer.h"
 #include "Form/FrmSpeechRatio.h"
 #include "Form/Messages.h"
+#include "Form/WndEditAnalysis.h"
 #include "Platform/Desktop/MessageService.h"
+#include "Platform/Desktop/QtSoundClipboard.h"
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
+
+namespace {
+
+// The mark panel's width as it opens.
+constexpr int kMarkPanelWidth = 245;
+
+}  // namespace
 
 QString EditorCaption(const QString& path, bool readOnly) {
     return readOnly ? path + Msg::kReadOnlySuffix : path;
@@ -96,7 +111,9 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     auto* scrollPanel = new QWidget;
     scrollPanel->setObjectName("pnlScrollBar");
     BuildScrollBar(scrollPanel);
-    auto* layout = new QVBoxLayout(this);
+    auto* main = new QWidget;
+    main->setObjectName("pnlMainPart");
+    auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(body);
@@ -105,6 +122,17 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     analysisPanel->setVisible(settings.WindowSize.WorkPanelVisible);
     layout->addWidget(analysisPanel, 1);
     layout->addWidget(scrollPanel);
+    auto* marks = new QWidget;
+    BuildMarkPanel(marks);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName("HSplitter");
+    split->addWidget(marks);
+    split->addWidget(main);
+    split->setStretchFactor(1, 1);
+    split->setSizes({kMarkPanelWidth, 1000});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(split);
     analysisPanel->AttachDocument(waveControl, host.Settings());
 
     MakeActions();
@@ -150,13 +178,23 @@ void TfrmEdit::SetSpeechRatioPosition(int position) {
 
 TfrmEdit::~TfrmEdit() {
     wave->RemoveProgressObserver(progressObserver);
+    // The spectrum window borrows the analyses, which go before the
+    // document they read.
+    delete analyzerWindow;
+    analyzerWindow = nullptr;
 }
 
 void TfrmEdit::MakeActions() {
     for (const EditorCommand& command : EditorCommands()) {
         auto* action = new QAction(QString::fromUtf8(command.caption), this);
         action->setObjectName(command.name);
-        action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+        const QKeySequence key(QString::fromLatin1(command.shortcut));
+        // A shared key goes to its dispatcher: two actions with one key
+        // would both stay silent.
+        if (command.dispatchedKey)
+            action->setText(action->text() + "\t" + key.toString(QKeySequence::NativeText));
+        else
+            action->setShortcut(key);
         // The shortcuts act in the active editor only.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setCheckable(command.checkable);
@@ -186,7 +224,6 @@ void TfrmEdit::BindHandlers() {
         {"actView_ZoomOut", &TfrmEdit::ZoomOut},
         {"actView_DisplayAll", &TfrmEdit::DisplayAll},
         {"actView_DisplaySize", &TfrmEdit::DisplaySizeDialog},
-        {"actTool_PlayStop", &TfrmEdit::StopPlayback},
         {"actTool_ToTop", &TfrmEdit::JumpToStart},
         {"actTool_ToEnd", &TfrmEdit::JumpToEnd},
         {"actTool_NextZeroCross", &TfrmEdit::NextZeroCross},
@@ -200,8 +237,11 @@ void TfrmEdit::BindHandlers() {
             [this] { Play(PlayRange::All); });
     connect(ActionByName("actTool_PlaybackDispArea"), &QAction::triggered, this,
             [this] { Play(PlayRange::Display); });
-    connect(ActionByName("actFile_CloseFile"), &QAction::triggered, this,
-            [this] { host.CloseEditor(this); });
+    BindFileCommands();
+    BindEditCommands();
+    BindProcessCommands();
+    BindAnalysisCommands();
+    BindMarkCommands();
 }
 
 QAction* TfrmEdit::ActionByName(const QString& name) const {
@@ -221,13 +261,69 @@ void TfrmEdit::BuildMenus() {
     const std::pair<MenuGroup, const char*> groups[] = {
         {MenuGroup::Edit, "編集(&E)"},
         {MenuGroup::View, "表示(&V)"},
+        {MenuGroup::SignalProcessing, "加工(&P)"},
         {MenuGroup::Analysis, "分析(&A)"},
+        {MenuGroup::Mark, "マーク(&K)"},
     };
     for (const auto& [group, title] : groups) {
         auto* menu = new QMenu(QString::fromUtf8(title), this);
-        menu->addActions(ActionsOf(group));
+        menu->setObjectName(QString("mnuGroup%1").arg(int(group)));
+        // Rows with a submenu gather in it, the submenu standing where its
+        // first row would.
+        std::map<std::string, QMenu*> submenus;
+        for (QAction* action : ActionsOf(group)) {
+            const EditorCommand* command = FindEditorCommand(action->objectName().toStdString());
+            if (command == nullptr || command->submenu == nullptr) {
+                menu->addAction(action);
+                continue;
+            }
+            QMenu*& submenu = submenus[command->submenu];
+            if (submenu == nullptr)
+                submenu = menu->addMenu(QString::fromUtf8(command->submenu));
+            submenu->addAction(action);
+        }
+        // The rules read state that changes without a signal (the clipboard).
+        connect(menu, &QMenu::aboutToShow, this, &TfrmEdit::UpdateActions);
         menus.append(menu);
     }
+    BuildPopupMenus();
+}
+
+void TfrmEdit::BuildPopupMenus() {
+    const auto popup = [this](const char* name, std::initializer_list<const char*> commands) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(name);
+        for (const char* command : commands) {
+            if (command == nullptr)
+                menu->addSeparator();
+            else if (std::string_view(command) == "actMark_Add")
+                menu->addAction(markAddProxy);
+            else
+                menu->addAction(ActionByName(command));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &TfrmEdit::UpdateActions);
+        return menu;
+    };
+    // The waveform's menu names the mark command by where it draws.
+    QAction* add = ActionByName("actMark_Add");
+    markAddProxy = new QAction("カーソル位置にマーク線を引く(&A)", this);
+    connect(markAddProxy, &QAction::triggered, add, &QAction::trigger);
+    markAddProxy->setEnabled(add->isEnabled());
+    connect(add, &QAction::changed, markAddProxy,
+            [this, add] { markAddProxy->setEnabled(add->isEnabled()); });
+    waveformPopup =
+        popup("pop_MainPopup", {"actTool_PlaybackSelArea", "actTool_PlaybackAll",
+                                "actTool_PlayStop", nullptr, "actView_ZoomIn", "actView_ZoomOut",
+                                nullptr, "actMark_Add", nullptr, "actAnalysis_NSpectrogram",
+                                "actAnalysis_WSpectrogram", "act_FFTAnalyzer", "actF0_Analyze"});
+    markPopup = popup("pop_MarkPopup", {"actMark_Delete", nullptr, "actMark_SelPrev",
+                                        "actMark_SelNext", nullptr, "actMark_Lock"});
+    waveControl->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(waveControl, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { waveformPopup->popup(waveControl->mapToGlobal(at)); });
+    markList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(markList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { markPopup->popup(markList->viewport()->mapToGlobal(at)); });
 }
 
 QList<QAction*> TfrmEdit::FileMenuActions() const {
@@ -248,10 +344,6 @@ QString TfrmEdit::FileFormatText() const {
 
 double TfrmEdit::GetSpeechRatio() const {
     return SpeechRatioOfPosition(speechRatioPosition);
-}
-
-bool TfrmEdit::ImportDroppedMarks(const QString&) {
-    return false;
 }
 
 void TfrmEdit::OnProgress(ProgressCallbackParams& params) {
@@ -291,6 +383,11 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
     RefreshScrollBar();
     if (request != nullptr)
         companions = CompanionsOf(*request);
+    // The marks of a plugin's request, else the ".xk3" beside the sound.
+    if (!companions.markFile.empty())
+        ImportDroppedMarks(QString::fromStdString(companions.markFile));
+    else
+        OpenCompanionMarks(path.toStdString());
     UpdateCaption();
     UpdateBody();
     UpdateActions();
@@ -342,69 +439,47 @@ EditorState TfrmEdit::ComputeState() const {
     state.stereo = format.GetChannels() == 2;
     state.oneChannel = !state.stereo || wave->GetActiveChannel() != 0;
     state.undoAvailable = editor->CanUndo();
+    FillMarkState(state);
+    state.clipboardSound = clipboard != nullptr && clipboard->HasWave();
+    if (analyses) {
+        FZeroPlot& f0 = analyses->fzero;
+        state.f0HasDocument = f0.HasDocument();
+        state.f0CanImport = state.loaded && wave->FrameCount() > 0;
+        state.f0CanExport = f0.HasDocument() && f0.Document().GetFrameCount() > 0;
+        state.formantCanImport = CanImportFormants(*wave);
+    }
     return state;
 }
 
 void TfrmEdit::UpdateActions() {
     const EditorState state = ComputeState();
-    for (const EditorCommand& command : EditorCommands()) {
-        if (QAction* action = ActionByName(command.name))
-            action->setEnabled(command.enabled(state));
-    }
+    const std::span<const EditorCommand> commands = EditorCommands();
+    // The actions were made in table order, one per row.
+    for (size_t i = 0; i < commands.size(); ++i)
+        actions[qsizetype(i)]->setEnabled(commands[i].enabled(state));
+    if (f8Dispatcher != nullptr)
+        f8Dispatcher->setEnabled(EditorF8Enabled(state));
     if (pbxPrevPage != nullptr) {
         pbxPrevPage->setEnabled(state.loaded);
         pbxNextPage->setEnabled(state.loaded);
     }
 }
 
-bool TfrmEdit::Save() {
-    if (wave->IsReadOnly() || wave->GetFileName().empty())
-        return SaveAs();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved =
-        wave->SaveFile(wave->GetFileName(), wave->GetFileType(), wave->GetFileFormat());
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        messages.ShowError("ファイルの保存に失敗しました。", wave->GetErrorCode());
-        return false;
-    }
-    host.AddRecentFile(FilePath(), wave->GetFileFormat());
-    return true;
-}
-
-bool TfrmEdit::SaveAs() {
-    TSoundSaveDialog dialog(this);
-    dialog.Preset(FilePath().isEmpty() ? UntitledName(tag) : FilePath(), wave->GetFileType(),
-                  wave->GetFileFormat());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QString name = dialog.GetFileName();
-    const int type = dialog.GetTypeId();
-    const SoundFormat target = SaveFormatFor(type, dialog.GetChoice(), wave->GetFileFormat());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = wave->SaveFile(name.toStdString(), type, target);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        messages.ShowError("ファイルの保存に失敗しました。", wave->GetErrorCode());
-        return false;
-    }
-    if (dialog.GetChoice() >= 0)
-        host.Settings().SoundInfo.DataFormat = dialog.GetChoice();
-    wave->SetReadOnly(!QFileInfo(name).isWritable());
-    wave->SetModified(false);
-    UpdateCaption();
-    host.AddRecentFile(name, target);
-    host.RenameTab(this);
-    return true;
-}
-
 bool TfrmEdit::QueryClose() {
     StopPlayback();
-    if (markSetModified) {
-        switch (messages.AskYesNoCancel(Msg::k1002)) {
+    if (MarkObject* marks = Marks(); marks != nullptr && marks->IsModified()) {
+        const std::string question = marks->GetFileName().empty()
+                                         ? std::string(Msg::k1002)
+                                         : QString(Msg::k1003)
+                                               .arg(QString::fromStdString(marks->GetFileName()))
+                                               .toStdString();
+        switch (messages.AskYesNoCancel(question)) {
             case MessageService::Answer::Cancel:
-            case MessageService::Answer::Yes:  // saving marks comes with the mark set
                 return false;
+            case MessageService::Answer::Yes:
+                if (!SaveMarksCommand())
+                    return false;
+                break;
             case MessageService::Answer::No:
                 break;
         }
@@ -423,6 +498,22 @@ bool TfrmEdit::QueryClose() {
         }
     }
     return true;
+}
+
+void TfrmEdit::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The frame's own menu closes with Ctrl+W too; two holders of one key
+    // would both stay silent, so the key is left to the close command.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMenu* system = frame->systemMenu()) {
+            const QKeySequence close = ActionByName("actFile_CloseFile")->shortcut();
+            for (QAction* action : system->actions()) {
+                QList<QKeySequence> keys = action->shortcuts();
+                if (keys.removeAll(close) > 0)
+                    action->setShortcuts(keys);
+            }
+        }
+    }
 }
 
 void TfrmEdit::closeEvent(QCloseEvent* event) {

@@ -20,9 +20,19 @@ class QMenu;
 class QScrollBar;
 class QToolButton;
 class EditorHost;
-class TAppDefault;
+class MarkObject;
+class MarkPrompter;
+class QListWidget;
+class QPlainTextEdit;
+class SoundClipboard;
+class TMarkViewControl;
+struct MarkUpdateFlags;
 class TAnalysisPanel;
 class TWaveControl;
+class TfrmAnalyzer;
+class TfrmColorSelect;
+struct EditorAnalyses;
+class TAppDefault;
 struct OptionsChange;
 
 // The editor window of one sound document. It holds the document and its
@@ -80,6 +90,9 @@ public:
     QList<QAction*> ToolMenuActions() const;
     // The editor's own menus, merged between File and Tool.
     QList<QMenu*> Menus() const { return menus; }
+    // The pop-up menus of the waveform and of the mark list.
+    QMenu* WaveformPopup() const { return waveformPopup; }
+    QMenu* MarkPopup() const { return markPopup; }
     // The action of a command by its name ("actFile_SaveFile"), or null.
     QAction* ActionByName(const QString& name) const;
 
@@ -93,23 +106,114 @@ public:
     const FrameRange& ZoomHistory() const { return zoomHistory; }
     QScrollBar* ScrollBar() const { return scrollBar; }
 
+    // The clipboard the edit commands use; the system's unless a test
+    // gives another.
+    void SetClipboard(std::unique_ptr<SoundClipboard> replacement);
+    // The number the next saved selection's proposed name carries.
+    int SelectionCounter() const { return selectionCounter; }
+    // The analyses of the document (spectrograms, power, F0, formants) and
+    // the short-time spectrum window; the window is made on first use.
+    EditorAnalyses& Analyses() { return *analyses; }
+    TfrmAnalyzer* AnalyzerWindow() const { return analyzerWindow; }
+    // The mark set shown in the mark panel; null while none is open.
+    MarkObject* Marks() const;
+    QListWidget* MarkList() const { return markList; }
+    QPlainTextEdit* LabelArea() const { return labelEditor; }
+    QToolButton* ColorButton() const { return colorButton; }
+    TfrmColorSelect* ColorPalette() const { return palette; }
+    QWidget* MarkPanel() const { return markPanel; }
+    // Replaces the mark set by an empty one after asking about unsaved
+    // marks; false when the user kept them.
+    bool SetEmptyMarkData();
+
+    // The one handler of the F8 key: stops playback while it runs,
+    // otherwise runs the formant analysis.
+    void DispatchF8();
+
 signals:
     // The window agreed to close; it goes once the event loop runs.
     void Closed(TfrmEdit* editor);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void MakeActions();
     void BindHandlers();
     void BuildMenus();
+    void BuildPopupMenus();
     QList<QAction*> ActionsOf(MenuGroup group) const;
     void UpdateCaption();
     void UpdateBody();
+    void OnProgress(ProgressCallbackParams& params);
+    void AfterEdit(bool changed);
+
+    // The file commands (WndEditFile.cpp).
+    void BindFileCommands();
+    bool SaveCommand();
     bool Save();
     bool SaveAs();
-    void OnProgress(ProgressCallbackParams& params);
+    bool SaveSelection();
+
+    // The edit commands, recording and block search (WndEditEdit.cpp).
+    void BindEditCommands();
+    void Undo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
+    void Record();
+    void SearchBlock(bool backward);
+    void FocusChannel(int channel);
+
+    // The marks and their files (WndEditMark.cpp).
+    void BuildMarkPanel(QWidget* panel);
+    void BindMarkCommands();
+    void FillMarkState(EditorState& state) const;
+    void OnMarksChanged(MarkUpdateFlags& flags);
+    void RefreshMarkList();
+    void OnMarkListSelection();
+    void UpdateMarkTitle();
+    void DropMarks();
+    bool OpenCompanionMarks(const std::string& soundPath);
+    bool OpenNativeMarks(const QString& path);
+    void NewMarkFile();
+    void OpenMarkFile();
+    bool CloseMarkFile();
+    void CloseMarkFileCommand();
+    bool SaveMarksCommand();
+    bool SaveMarksAsCommand();
+    void AddMark();
+    void DeleteMark();
+    void SelectToMark(bool forward);
+    void SelectToNextMark();
+    void SelectToPreviousMark();
+    void ToggleMarkLock();
+    void JoinMarks();
+    void DivideMark();
+    void ImportLabels();
+    void ExportLabels();
+    void CutByMark();
+    void RescaleMarks(uint32_t newRate);
+    void BuildMarkToolbar();
+    void ToggleColorPalette();
+    void ChooseMarkColor(int group);
+    void UpdateColorButton();
+    void OnLabelEdited();
+
+    // The process, filter and generate menu (WndEditProcess.cpp).
+    void BindProcessCommands();
+
+    // The analyses and the analysis file commands (WndEditAnalysis.cpp).
+    void BindAnalysisCommands();
+    void RunSpectrogram(int page);
+    void RunPower();
+    void RunFZero();
+    void RunFormant();
+    void ShowShortTimeSpectrum();
+    void ShowAnalysisPage(int page);
+    void FollowCursorInAnalyzer();
 
     // Navigation and playback (WndEditView.cpp).
     void BuildScrollBar(QWidget* panel);
@@ -148,10 +252,12 @@ private:
     PluginCompanions companions;
     int speechRatioPosition = 0;
     bool cancelled = false;
-    bool markSetModified = false;  // no mark set yet
     QLabel* body;
     QActionGroup* panGroup;
     QList<QMenu*> menus;
+    QMenu* waveformPopup = nullptr;
+    QMenu* markPopup = nullptr;
+    QAction* markAddProxy = nullptr;
     QList<QAction*> actions;
     std::map<MenuGroup, QList<QAction*>> groupActions;
     QScrollBar* scrollBar = nullptr;
@@ -162,7 +268,38 @@ private:
     // The display to return to on zoom-out; empty for none.
     FrameRange zoomHistory;
     CallbackMethod<TfrmEdit, ProgressCallbackParams> progressObserver{this, &TfrmEdit::OnProgress};
+    std::unique_ptr<SoundClipboard> clipboard;
+    // The next saved selection's number, and how far it moves on.
+    static constexpr int kSelectionCounterStart = 10;
+    static constexpr int kSelectionCounterStep = 10;
+    int selectionCounter = kSelectionCounterStart;
+    std::unique_ptr<EditorAnalyses> analyses;
+    TfrmAnalyzer* analyzerWindow = nullptr;
+    QAction* f8Dispatcher = nullptr;
+    std::unique_ptr<MarkPrompter> markPrompter;
+    std::unique_ptr<TMarkViewControl> markControl;
+    CallbackMethod<TfrmEdit, MarkUpdateFlags> markObserver{this, &TfrmEdit::OnMarksChanged};
+    QWidget* markPanel = nullptr;
+    QLabel* markTitle = nullptr;
+    QListWidget* markList = nullptr;
+    QString markTitleText;
+    bool fillingMarkList = false;
+    QToolButton* colorButton = nullptr;
+    QWidget* markToolbar = nullptr;
+    QPlainTextEdit* labelEditor = nullptr;
+    TfrmColorSelect* palette = nullptr;
 };
+
+// Qt's name filters from "name|pattern|name|pattern".
+QStringList QtFileFilters(const std::string& filter);
+
+// The proposed name of a saved selection: "voice.wav" with counter 10 is
+// "voice_10.wav"; an untitled document proposes "<untitled>_10".
+QString SelectionProposal(const QString& path, const QString& untitled, int counter);
+// The format Save As writes: the choice's when one was made; with none, the
+// single format of a type that has one, else the document's own (never
+// u-law by default).
+SoundFormat SaveAsTargetFormat(int typeId, int choice, const SoundFormat& documentFormat);
 
 // The caption of an editor: the path, marked when read-only.
 QString EditorCaption(const QString& path, bool readOnly);

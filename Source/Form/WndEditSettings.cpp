@@ -1,4 +1,6 @@
+#include "Form/FrmAnalyzer.h"
 #include "Form/WndEdit.h"
+#include "Form/WndEditAnalysis.h"
 #include "Settings/AppDefault.h"
 #include "Settings/OptionsModel.h"
 #include "View/WaveAudio.h"
@@ -40,6 +42,11 @@ void TfrmEdit::ApplySettings(const TAppDefault& settings, const OptionsChange& c
     waveControl->SetPutBackOnPlayEnd(settings.PutBackDispOnPlayEnd);
     // A running playback keeps its device; the next one uses the new.
     waveControl->GetAudio().SetOutputDevice(settings.Audio.WaveOutDevice);
+    // The spectrum window analyses again at its position with the new group.
+    if (change.spectrum && analyzerWindow != nullptr && analyzerWindow->isVisible()) {
+        analyses->spectrum.SetOptions(FFTAnalyzerOptionsFromSettings(settings.FFTAnalyzer));
+        analyzerWindow->ShowAt(analyzerWindow->GetPosition());
+    }
     UpdateActions();
     waveControl->update();
 }

@@ -411,6 +411,14 @@ void TfrmMain::CreateSpeechRatio() {
 
 void TfrmMain::RebuildMenus() {
     QMenuBar* bar = menuBar();
+    // The menus of the last pass still hold the previous editor's commands,
+    // whose keys would clash with the new editor's (and both stay silent).
+    for (QAction* entry : bar->actions()) {
+        if (QMenu* menu = entry->menu(); menu != nullptr && menu->parent() == bar) {
+            menu->clear();
+            menu->deleteLater();
+        }
+    }
     bar->clear();
     TfrmEdit* editor = ActiveEditor();
 

@@ -337,9 +337,11 @@ TEST_F(MainWindowFixture, DroppedSoundsOpenInDropOrderReadOnlyWithCtrl) {
     EXPECT_TRUE(window->Editors()[0]->GetWave().IsReadOnly());
     EXPECT_EQ(window->Editors()[0]->windowTitle(), a + "（読み取り専用）");
     // A mark file dropped alone on an open editor opens no sound.
+    // It goes to the editor in front, which says it cannot read it.
     window->HandleDrop({Q(dir.File("marks.xk2"))}, false);
     EXPECT_EQ(window->Editors().size(), 2);
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].rfind("ファイルの読み込みに失敗しました。", 0), 0u) << Texts()[0];
 }
 
 TEST_F(MainWindowFixture, SpeechRateFollowsTheEditorWithoutDrift) {

@@ -1,0 +1,737 @@
+// The editor window's marks: the mark panel with its list, the mark
+// commands, the mark-file flows (the ".xk3" beside the sound opened with it,
+// new, open, save, save as, close with their questions) and the label
+// exchange with other tools.
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "Engine/Mark/ColorTable.h"
+#include "Engine/Mark/MarkControl.h"
+#include "Engine/Mark/MarkFiles.h"
+#include "Engine/Mark/MarkObject.h"
+#include "Engine/Mark/MarkTexts.h"
+#include "Engine/Mark/SplitWave.h"
+#include "Form/DlgCutByMark.h"
+#include "Form/EditorHost.h"
+#include "Form/FrmColorSelect.h"
+#include "Form/WndEdit.h"
+#include "Platform/Desktop/MessageService.h"
+#include "Settings/AppDefault.h"
+#include "View/WaveControl.h"
+
+namespace {
+
+constexpr int kLabelAreaHeight = 120;
+constexpr const char* kSaveUnnamedSetQuestion = "マークファイルは変更されています。保存しますか？";
+
+QString Filled(const char* pattern, const QString& value) {
+    return QString(pattern).replace("%s", value);
+}
+
+// The mark commands' questions over the window's message service.
+class MessageMarkPrompter : public MarkPrompter {
+public:
+    explicit MessageMarkPrompter(MessageService& messages_) : messages(messages_) {}
+    bool AskYesNo(const std::string& text) override { return messages.AskYesNo(text); }
+    Answer AskYesNoCancel(const std::string& text) override {
+        switch (messages.AskYesNoCancel(text)) {
+            case MessageService::Answer::Yes:
+                return Answer::Yes;
+            case MessageService::Answer::No:
+                return Answer::No;
+            case MessageService::Answer::Cancel:
+                break;
+        }
+        return Answer::Cancel;
+    }
+    void ShowInternalError(const std::string& unit, const std::string& operation, unsigned line,
+                           int errorCode) override {
+        messages.ShowInternalError(unit, operation, line, errorCode);
+    }
+
+private:
+    MessageService& messages;
+};
+
+// The list row of a mark: its time, channel, length and label.
+QString MarkRow(const MarkItem& mark, uint32_t rate) {
+    const double seconds = rate == 0 ? 0.0 : double(mark.GetPosition()) / rate;
+    QString row = QString::asprintf("%10.3f", seconds);
+    if (mark.GetLength() > 0 && rate != 0)
+        row += QString::asprintf(" - %.3f", double(mark.GetEnd()) / rate);
+    static const char* const kChannels[] = {"", " L", " R"};
+    row += kChannels[std::clamp(mark.GetChannel(), 0, 2)];
+    return row + "  " + QString::fromStdString(mark.GetLabel());
+}
+
+}  // namespace
+
+MarkObject* TfrmEdit::Marks() const {
+    return markControl ? markControl->GetMarks() : nullptr;
+}
+
+void TfrmEdit::BuildMarkPanel(QWidget* panel) {
+    panel->setObjectName("pnlSubClient");
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    markTitle = new QLabel;
+    markTitle->setObjectName("pnlMarkTitle");
+    markList = new QListWidget;
+    markList->setObjectName("lvMarklist");
+    markList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    markList->setFont(QFont("Monospace"));
+    // The label of the selected mark, edited in place; it keeps its own
+    // editing keys while it has the focus.
+    labelEditor = new QPlainTextEdit;
+    labelEditor->setObjectName("memLabel");
+    labelEditor->setTabStopDistance(2 * labelEditor->fontMetrics().averageCharWidth());
+    labelEditor->setEnabled(false);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName("splMarkItem");
+    split->addWidget(labelEditor);
+    split->addWidget(markList);
+    split->setSizes({kLabelAreaHeight, 1000});
+    column->addWidget(markTitle);
+    column->addWidget(split, 1);
+    connect(markList, &QListWidget::itemSelectionChanged, this, &TfrmEdit::OnMarkListSelection);
+    connect(labelEditor, &QPlainTextEdit::textChanged, this, &TfrmEdit::OnLabelEdited);
+    panel->hide();
+    markPanel = panel;
+}
+
+void TfrmEdit::BindMarkCommands() {
+    markPrompter = std::make_unique<MessageMarkPrompter>(messages);
+    const std::pair<const char*, void (TfrmEdit::*)()> handlers[] = {
+        {"actFile_NewMarkFile", &TfrmEdit::NewMarkFile},
+        {"actFile_OpenMarkFile", &TfrmEdit::OpenMarkFile},
+        {"actFile_CloseMarkFile", &TfrmEdit::CloseMarkFileCommand},
+        {"actMark_Add", &TfrmEdit::AddMark},
+        {"actMark_Delete", &TfrmEdit::DeleteMark},
+        {"actMark_SelNext", &TfrmEdit::SelectToNextMark},
+        {"actMark_SelPrev", &TfrmEdit::SelectToPreviousMark},
+        {"actMark_Lock", &TfrmEdit::ToggleMarkLock},
+        {"actMark_JoinSelMarks", &TfrmEdit::JoinMarks},
+        {"actMark_DivideMark", &TfrmEdit::DivideMark},
+        {"actMark_ImportFile", &TfrmEdit::ImportLabels},
+        {"actMark_ExportFile", &TfrmEdit::ExportLabels},
+        {"actMark_CutByMark", &TfrmEdit::CutByMark},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(ActionByName(name), &QAction::triggered, this, handler);
+    BuildMarkToolbar();
+    // The mark toolbar and the label area show or hide on their checks.
+    QAction* toolbarCheck = ActionByName("actView_MarkToolbar");
+    toolbarCheck->setChecked(host.Settings().ToolbarInfo.Mark);
+    markToolbar->setVisible(toolbarCheck->isChecked());
+    connect(toolbarCheck, &QAction::toggled, this, [this](bool shown) {
+        markToolbar->setVisible(shown);
+        host.Settings().ToolbarInfo.Mark = shown;
+    });
+    QAction* labelCheck = ActionByName("actMark_ShowLabelEditor");
+    labelCheck->setChecked(true);
+    connect(labelCheck, &QAction::toggled, labelEditor, &QWidget::setVisible);
+    connect(ActionByName("actFile_SaveMarkFile"), &QAction::triggered, this,
+            [this] { SaveMarksCommand(); });
+    connect(ActionByName("actFile_SaveAsMarkFile"), &QAction::triggered, this,
+            [this] { SaveMarksAsCommand(); });
+}
+
+void TfrmEdit::BuildMarkToolbar() {
+    auto* toolbar = new QToolBar;
+    toolbar->setObjectName("tbrMark");
+    toolbar->setIconSize(QSize(16, 16));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"actMark_Add", "追加"},
+        {"actMark_Delete", "削除"},
+        {"actMark_SelPrev", "◀"},
+        {"actMark_SelNext", "▶"},
+    };
+    for (const auto& [name, text] : buttons) {
+        QAction* action = ActionByName(name);
+        QAction* button = toolbar->addAction(QString::fromUtf8(text));
+        button->setToolTip(action->text().remove('&').section("...", 0, 0));
+        connect(button, &QAction::triggered, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+    }
+    colorButton = new QToolButton;
+    colorButton->setObjectName("btnColorSelect");
+    colorButton->setToolTip("カラーパレット");
+    colorButton->setCheckable(true);
+    toolbar->addWidget(colorButton);
+    connect(colorButton, &QToolButton::clicked, this, &TfrmEdit::ToggleColorPalette);
+    static_cast<QVBoxLayout*>(markPanel->layout())->insertWidget(1, toolbar);
+    markToolbar = toolbar;
+}
+
+void TfrmEdit::ToggleColorPalette() {
+    MarkObject* marks = Marks();
+    if (palette != nullptr && palette->isVisible()) {
+        palette->hide();
+        colorButton->setChecked(false);
+        return;
+    }
+    if (marks == nullptr) {
+        colorButton->setChecked(false);
+        return;
+    }
+    if (palette == nullptr) {
+        palette = new TfrmColorSelect(this);
+        connect(palette, &TfrmColorSelect::ColorChosen, this, &TfrmEdit::ChooseMarkColor);
+    }
+    palette->Fill(marks->GetColorTable());
+    palette->DropDownAt(colorButton->mapToGlobal(QPoint(0, colorButton->height())));
+    colorButton->setChecked(true);
+}
+
+void TfrmEdit::ChooseMarkColor(int group) {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || !markControl)
+        return;
+    // New marks take it, and so does every selected mark, in one change.
+    marks->GetColorTable().SetCurrentColor(group);
+    markControl->SetSelectionColor(group);
+    UpdateColorButton();
+    colorButton->setChecked(false);
+}
+
+void TfrmEdit::UpdateColorButton() {
+    MarkObject* marks = Marks();
+    if (colorButton == nullptr || marks == nullptr)
+        return;
+    const ColorItem* item =
+        marks->GetColorTable().FindColor(marks->GetColorTable().GetCurrentColor());
+    QPixmap swatch(16, 16);
+    swatch.fill(item != nullptr ? ColorOfBgr(item->GetColor()) : QColor(Qt::black));
+    colorButton->setIcon(QIcon(swatch));
+}
+
+void TfrmEdit::FillMarkState(EditorState& state) const {
+    MarkObject* marks = Marks();
+    if (marks == nullptr)
+        return;
+    state.marksOpen = true;
+    state.marksReadOnly = marks->IsReadOnly();
+    state.marksModified = marks->IsModified();
+    state.markCount = marks->Count();
+    state.selectedMarks = marks->SelectionCount();
+    for (int32_t i = 0; i < marks->Count() && !state.selectedMarkSpans; ++i) {
+        const MarkItem* mark = marks->Item(i);
+        state.selectedMarkSpans = mark->IsSelected() && mark->GetLength() > 0;
+    }
+    state.markListFocus = markList != nullptr && markList->hasFocus();
+}
+
+void TfrmEdit::OnMarksChanged(MarkUpdateFlags& flags) {
+    if (flags.AnyContent())
+        Marks()->SetModified(true);
+    RefreshMarkList();
+    UpdateActions();
+}
+
+void TfrmEdit::RefreshMarkList() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || markList == nullptr)
+        return;
+    fillingMarkList = true;
+    const uint32_t rate = wave->GetWorkingFormat().GetSamplingRate();
+    while (markList->count() > marks->Count())
+        delete markList->takeItem(markList->count() - 1);
+    for (int32_t i = 0; i < marks->Count(); ++i) {
+        const MarkItem* mark = marks->Item(i);
+        if (i >= markList->count())
+            markList->addItem(QString());
+        QListWidgetItem* item = markList->item(i);
+        item->setText(MarkRow(*mark, rate));
+        item->setSelected(mark->IsSelected());
+    }
+    // The label area shows the last selected mark's label.
+    const MarkItem* last = marks->LastSelected();
+    const QString label = last != nullptr ? QString::fromStdString(last->GetLabel()) : QString();
+    if (labelEditor->toPlainText() != label)
+        labelEditor->setPlainText(label);
+    labelEditor->setEnabled(last != nullptr && !marks->IsReadOnly());
+    fillingMarkList = false;
+    UpdateMarkTitle();
+}
+
+void TfrmEdit::OnLabelEdited() {
+    MarkObject* marks = Marks();
+    const MarkItem* last = marks != nullptr ? marks->LastSelected() : nullptr;
+    if (fillingMarkList || last == nullptr || !markControl)
+        return;
+    markControl->SetMarkLabel(last->GetIndex(), labelEditor->toPlainText().toStdString());
+}
+
+void TfrmEdit::OnMarkListSelection() {
+    MarkObject* marks = Marks();
+    if (fillingMarkList || marks == nullptr)
+        return;
+    marks->BeginUpdate();
+    for (int32_t i = 0; i < marks->Count() && i < markList->count(); ++i)
+        marks->Item(i)->SetSelected(markList->item(i)->isSelected());
+    marks->EndUpdate();
+    // The cursor goes to the mark clicked, as the list shows it.
+    if (const MarkItem* last = marks->LastSelected())
+        waveControl->SetSelection({last->GetPosition(), last->GetLength()});
+    UpdateActions();
+}
+
+void TfrmEdit::UpdateMarkTitle() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || markTitle == nullptr)
+        return;
+    QString title = markTitleText.isEmpty() ? QString(kUntitledMarks) : markTitleText;
+    if (marks->IsReadOnly())
+        title += kReadOnlyTitleSuffix;
+    markTitle->setText(" " + title + (marks->IsModified() ? " *" : ""));
+}
+
+bool TfrmEdit::SetEmptyMarkData() {
+    if (MarkObject* marks = Marks(); marks != nullptr && marks->IsModified()) {
+        const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
+        const std::string question = name.isEmpty()
+                                         ? std::string(kSaveUnnamedSetQuestion)
+                                         : Filled(kSaveMarksQuestion, name).toStdString();
+        switch (messages.AskYesNoCancel(question)) {
+            case MessageService::Answer::Cancel:
+                return false;
+            case MessageService::Answer::Yes:
+                if (!SaveMarksCommand())
+                    return false;
+                break;
+            case MessageService::Answer::No:
+                break;
+        }
+    }
+    DropMarks();
+    auto control = std::make_unique<TMarkViewControl>();
+    if (!control->Create(wave->GetWorkingFormat(), *markPrompter))
+        return false;
+    markControl = std::move(control);
+    markControl->GetMarks()->AddObserver(markObserver);
+    markTitleText.clear();
+    markPanel->show();
+    UpdateColorButton();
+    RefreshMarkList();
+    UpdateActions();
+    return true;
+}
+
+void TfrmEdit::DropMarks() {
+    if (!markControl)
+        return;
+    markControl->GetMarks()->RemoveObserver(markObserver);
+    markControl.reset();
+    markList->clear();
+    fillingMarkList = true;
+    labelEditor->clear();
+    labelEditor->setEnabled(false);
+    fillingMarkList = false;
+}
+
+bool TfrmEdit::OpenCompanionMarks(const std::string& soundPath) {
+    const std::string found = FindCompanionMarkFile(soundPath);
+    if (found.empty())
+        return false;
+    return OpenNativeMarks(QString::fromStdString(found));
+}
+
+bool TfrmEdit::OpenNativeMarks(const QString& path) {
+    if (!SetEmptyMarkData())
+        return false;
+    MarkObject& marks = *Marks();
+    marks.SetFileName(path.toStdString());
+    marks.SetFormat(wave->GetWorkingFormat());
+    if (!marks.LoadXK3()) {
+        messages.ShowError(
+            Filled(kMarkFileNotFound, path).toStdString() + "\n" + marks.GetErrorText(), 0);
+        marks.SetModified(false);
+        RefreshMarkList();
+        return false;
+    }
+    marks.SetReadOnly(!QFileInfo(path).isWritable());
+    marks.SetModified(false);
+    markTitleText = QFileInfo(path).fileName();
+    RefreshMarkList();
+    UpdateActions();
+    return true;
+}
+
+void TfrmEdit::NewMarkFile() {
+    if (SetEmptyMarkData()) {
+        markTitleText = kUntitledMarks;
+        UpdateMarkTitle();
+    }
+}
+
+void TfrmEdit::OpenMarkFile() {
+    QFileDialog dialog(this, kOpenMarkFileTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(QtFileFilters(kMarkFileFilter));
+    if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    const int entry = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    if (entry <= 0) {
+        OpenNativeMarks(path);
+        return;
+    }
+    if (!SetEmptyMarkData())
+        return;
+    std::string error;
+    std::vector<std::string> warnings;
+    const MarkFileKind kind = entry == 1 ? MarkFileKind::XK2 : MarkFileKind::XMK;
+    if (!LoadMarkFile(path.toStdString(), kind, *Marks(), {}, error, warnings)) {
+        messages.ShowError(std::string(kReadFailed) + "\n" + error, 0);
+        return;
+    }
+    Marks()->SetFileName({});
+    Marks()->SetModified(false);
+    markTitleText = QFileInfo(path).fileName();
+    RefreshMarkList();
+    UpdateActions();
+}
+
+bool TfrmEdit::CloseMarkFile() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr)
+        return true;
+    if (marks->IsModified()) {
+        const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
+        const std::string question = name.isEmpty()
+                                         ? std::string(kSaveUnnamedSetQuestion)
+                                         : Filled(kSaveMarksQuestion, name).toStdString();
+        switch (messages.AskYesNoCancel(question)) {
+            case MessageService::Answer::Cancel:
+                return false;
+            case MessageService::Answer::Yes:
+                if (!SaveMarksCommand())
+                    return false;
+                break;
+            case MessageService::Answer::No:
+                break;
+        }
+    }
+    DropMarks();
+    if (palette != nullptr)
+        palette->hide();
+    markPanel->hide();
+    UpdateActions();
+    return true;
+}
+
+void TfrmEdit::CloseMarkFileCommand() {
+    CloseMarkFile();
+}
+
+bool TfrmEdit::SaveMarksCommand() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || !marks->IsModified())
+        return true;
+    const QString path = QString::fromStdString(marks->GetFileName());
+    if (marks->IsReadOnly()) {
+        messages.ShowInformation(Filled(kMarkFileReadOnly, path).toStdString());
+        return false;
+    }
+    if (path.isEmpty())
+        return SaveMarksAsCommand();
+    if (!marks->SaveXK3()) {
+        messages.ShowError(Filled(kMarkFileNotSaved, path).toStdString(), 0);
+        return false;
+    }
+    marks->SetModified(false);
+    UpdateMarkTitle();
+    UpdateActions();
+    return true;
+}
+
+bool TfrmEdit::SaveMarksAsCommand() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr)
+        return false;
+    const std::string own = marks->GetFileName();
+    const QString proposal =
+        QFileInfo(QString::fromStdString(own.empty() ? wave->GetFileName() : own))
+            .completeBaseName();
+    QFileDialog dialog(this, kSaveMarkFileTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(QtFileFilters(kMarkFileFilter));
+    dialog.setDefaultSuffix("xk3");
+    if (!own.empty() || !wave->GetFileName().empty())
+        dialog.setDirectory(
+            QFileInfo(QString::fromStdString(own.empty() ? wave->GetFileName() : own))
+                .absolutePath());
+    dialog.selectFile(proposal + ".xk3");
+    // Another entry gives the name its extension.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const int entry = int(dialog.nameFilters().indexOf(filter));
+        static const char* const kSuffixes[] = {"xk3", "xk2", "xmk"};
+        dialog.setDefaultSuffix(kSuffixes[std::clamp(entry, 0, 2)]);
+    });
+    if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString path = dialog.selectedFiles().first();
+    const int entry = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
+    std::string error;
+    std::vector<std::string> warnings;
+    if (entry == 0) {
+        if (!SaveMarkFile(path.toStdString(), MarkFileKind::XK3, *marks, {}, error, warnings)) {
+            marks->SetFileName(own);
+            messages.ShowError(Filled(kMarkFileNotSaved, path).toStdString(), 0);
+            return false;
+        }
+        marks->SetReadOnly(!QFileInfo(path).isWritable());
+        marks->SetModified(false);
+        markTitleText = QFileInfo(path).fileName();
+    } else {
+        messages.ShowWarning(kOldFormatWarning);
+        const MarkFileKind kind = entry == 1 ? MarkFileKind::XK2 : MarkFileKind::XMK;
+        if (!SaveMarkFile(path.toStdString(), kind, *marks, {}, error, warnings)) {
+            messages.ShowError(kWriteFailed, 0);
+            return false;
+        }
+        markTitleText = QFileInfo(path).fileName();
+    }
+    UpdateMarkTitle();
+    UpdateActions();
+    return true;
+}
+
+void TfrmEdit::AddMark() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || !markControl)
+        return;
+    const int channel = wave->GetActiveChannel();
+    const Scope& selection = wave->SelectionScope();
+    const bool playing = waveControl->GetAudio().IsPlaying();
+    const uint32_t position =
+        playing ? waveControl->GetAudio().CurrentPosition() : selection.GetStart();
+    int32_t index = -1;
+    if (!playing && host.Settings().Mark.PeriodAddMark && selection.GetLength() > 0)
+        index = markControl->AddPeriodMark(
+            channel, selection.GetStart(),
+            uint32_t(uint64_t(selection.GetStart()) + selection.GetLength()));
+    else
+        index = markControl->AddPointMark(channel, position);
+    if (index >= 0)
+        marks->SelectOnly(index);
+    RefreshMarkList();
+    UpdateActions();
+}
+
+void TfrmEdit::DeleteMark() {
+    if (!markControl || Marks()->SelectionCount() == 0)
+        return;
+    const int32_t next = markControl->DeleteSelectedMarks(wave->GetActiveChannel());
+    if (next >= 0 && next < Marks()->Count())
+        Marks()->SelectOnly(next);
+    RefreshMarkList();
+    UpdateActions();
+}
+
+void TfrmEdit::SelectToMark(bool forward) {
+    MarkObject* marks = Marks();
+    const MarkItem* from = marks != nullptr ? marks->LastSelected() : nullptr;
+    if (from == nullptr)
+        return;
+    const bool sameColor = host.Settings().Mark.SameColorSelect;
+    int32_t to = -1;
+    if (forward) {
+        to = markControl->NextSameColorMark(from->GetIndex(), sameColor);
+    } else {
+        // The previous one of the same colour, looked for from the start.
+        for (int32_t i = from->GetIndex() - 1; i >= 0 && to < 0; --i) {
+            const MarkItem* mark = marks->Item(i);
+            if (!sameColor || mark->GetColorIndex() == from->GetColorIndex())
+                to = i;
+        }
+    }
+    if (to < 0 || to >= marks->Count())
+        return;
+    const uint32_t a = from->GetPosition();
+    const uint32_t b = marks->Item(to)->GetPosition();
+    marks->SelectOnly(to);
+    waveControl->SetSelection({std::min(a, b), std::max(a, b) - std::min(a, b)});
+    RefreshMarkList();
+    UpdateActions();
+}
+
+void TfrmEdit::SelectToNextMark() {
+    SelectToMark(true);
+}
+
+void TfrmEdit::SelectToPreviousMark() {
+    SelectToMark(false);
+}
+
+void TfrmEdit::ToggleMarkLock() {
+    if (markControl)
+        markControl->ToggleLock();
+}
+
+void TfrmEdit::JoinMarks() {
+    if (markControl)
+        markControl->PairSelectedMarks();
+}
+
+void TfrmEdit::DivideMark() {
+    if (markControl)
+        markControl->UnpairSelectedMarks();
+}
+
+namespace {
+
+// The kind of a label file by the filter chosen; the all-files entry
+// goes by the extension, and without a known one the user is asked.
+MarkFileKind LabelKindOf(int entry, const QString& path, EditorHost& host, QWidget* parent) {
+    switch (entry) {
+        case 0:
+            return MarkFileKind::CSJTranscript;
+        case 1:
+            return MarkFileKind::HTKLabels;
+        case 2:
+            return MarkFileKind::TextMarks;
+        default:
+            break;
+    }
+    const MarkFileKind known = MarkFileKindOf(path.toStdString());
+    if (known != MarkFileKind::Unknown)
+        return known;
+    QInputDialog choice(parent);
+    choice.setObjectName("dlgFormatChoice");
+    choice.setWindowTitle(kFormatChoiceTitle);
+    choice.setLabelText(kFormatChoiceText);
+    QStringList items;
+    for (const char* item : kFormatChoices)
+        items << item;
+    choice.setComboBoxItems(items);
+    choice.setComboBoxEditable(false);
+    if (host.ExecDialog(choice) != QDialog::Accepted)
+        return MarkFileKind::Unknown;
+    static const MarkFileKind kKinds[] = {MarkFileKind::CSJTranscript, MarkFileKind::HTKLabels,
+                                          MarkFileKind::TextMarks};
+    return kKinds[std::max<qsizetype>(0, items.indexOf(choice.textValue()))];
+}
+
+}  // namespace
+
+void TfrmEdit::ImportLabels() {
+    QFileDialog dialog(this, kImportCommand);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(QtFileFilters(kLabelFileFilter));
+    if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    const int entry = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    const MarkFileKind kind = LabelKindOf(entry, path, host, this);
+    if (kind == MarkFileKind::Unknown || !SetEmptyMarkData())
+        return;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!LoadMarkFile(path.toStdString(), kind, *Marks(), {}, error, warnings)) {
+        messages.ShowError(std::string(kReadFailed) + "\n" + error, 0);
+        return;
+    }
+    Marks()->SetModified(true);
+    markTitleText = kUntitledMarks;
+    RefreshMarkList();
+    UpdateActions();
+}
+
+void TfrmEdit::ExportLabels() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr)
+        return;
+    QFileDialog dialog(this, kExportCommand);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(QtFileFilters(kLabelFileFilter));
+    if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    const int entry = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    const MarkFileKind kind = LabelKindOf(entry, path, host, this);
+    if (kind == MarkFileKind::Unknown)
+        return;
+    std::string error;
+    std::vector<std::string> warnings;
+    // The set keeps its own file name: an export is not a save.
+    const std::string own = marks->GetFileName();
+    const bool saved = SaveMarkFile(path.toStdString(), kind, *marks, {}, error, warnings);
+    marks->SetFileName(own);
+    if (!saved)
+        messages.ShowError(kLabelExportFailed, 0);
+}
+
+bool TfrmEdit::ImportDroppedMarks(const QString& path) {
+    const MarkFileKind kind = MarkFileKindOf(path.toStdString());
+    if (kind == MarkFileKind::XK3)
+        return OpenNativeMarks(path);
+    if (kind == MarkFileKind::Unknown || !SetEmptyMarkData())
+        return false;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!LoadMarkFile(path.toStdString(), kind, *Marks(), {}, error, warnings)) {
+        messages.ShowError(std::string(kReadFailed) + "\n" + error, 0);
+        return false;
+    }
+    const bool ownFormat = kind == MarkFileKind::XK2 || kind == MarkFileKind::XMK;
+    Marks()->SetModified(!ownFormat);
+    markTitleText = ownFormat ? QFileInfo(path).fileName() : QString(kUntitledMarks);
+    RefreshMarkList();
+    UpdateActions();
+    return true;
+}
+
+void TfrmEdit::CutByMark() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || marks->Count() == 0)
+        return;
+    StopPlayback();
+    TfrmCutByMark wizard(FilePath(), this);
+    if (host.ExecDialog(wizard) != QDialog::Accepted)
+        return;
+    CSplitWave split;
+    wizard.Configure(split);
+    split.SetDigits(CSplitWave::NumberWidth(wizard.Mode(), marks->Count()));
+    // Files of the series exist: Yes keeps them and stops, so that the user
+    // can choose another folder.
+    if (split.OutputFilesExist(*wave, *marks) && messages.AskYesNo(kCutFolderOverwriteQuestion))
+        return;
+    int32_t fileCount = 0;
+    uint64_t bytes = 0;
+    if (!split.Run(*wave, *marks, true, fileCount, bytes)) {
+        messages.ShowError(std::string(kCutFailed) + "\n" + split.GetErrorText(), 0);
+        return;
+    }
+    split.SetProgressCallback([this, fileCount](int32_t number, const std::string& name) {
+        const QString text = Filled(kCutProgressFile, QString::fromStdString(name));
+        return host.UpdateProgress(text, 0, number, std::max(1, fileCount));
+    });
+    const bool cut = split.Run(*wave, *marks, false, fileCount, bytes);
+    host.UpdateProgress({}, 0, 0, 0);
+    if (!cut)
+        messages.ShowError(std::string(kCutFailed) + "\n" + split.GetErrorText(), 0);
+}
+
+void TfrmEdit::RescaleMarks(uint32_t newRate) {
+    if (!markControl)
+        return;
+    markControl->RescaleMarks(newRate);
+    RefreshMarkList();
+}
