@@ -1,3 +1,4 @@
+#include "Form/AnalysisPanel.h"
 #include "Form/FrmAnalyzer.h"
 #include "Form/WndEdit.h"
 #include "Form/WndEditAnalysis.h"
@@ -9,8 +10,9 @@
 // The editor copies what it uses when settings are applied, so drawing and
 // playback never read the settings object halfway through.
 //
-// What each page of the analysis panel must take here once it exists (the
-// flag of OptionsChange that says its values changed, then what to do):
+// What each analysis page takes (the flag of OptionsChange that says its
+// values changed, then what to do); the panel's frames copy their groups in
+// TAnalyzerFrame::ApplySettings and analyse their shown range again:
 // - spectrogram pages (`spectrogram`): the Spectrogram group's analysis
 //   values (AnalyzeLevel, NBWindowWidth, WBWindowWidth, PointOfFFT,
 //   WindowType, FrameShift, Preempasis) rerun the analysis of the shown
@@ -42,6 +44,10 @@ void TfrmEdit::ApplySettings(const TAppDefault& settings, const OptionsChange& c
     waveControl->SetPutBackOnPlayEnd(settings.PutBackDispOnPlayEnd);
     // A running playback keeps its device; the next one uses the new.
     waveControl->GetAudio().SetOutputDevice(settings.Audio.WaveOutDevice);
+    // The analysis pages copy their groups again and analyse what they show.
+    if (change.spectrogram || change.power || change.f0 || change.formant || change.mark) {
+        analysisPanel->ApplySettings(settings);
+    }
     // The spectrum window analyses again at its position with the new group.
     if (change.spectrum && analyzerWindow != nullptr && analyzerWindow->isVisible()) {
         analyses->spectrum.SetOptions(FFTAnalyzerOptionsFromSettings(settings.FFTAnalyzer));

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <cstdlib>
 
+#include "Form/AnalysisPanel.h"
+#include "Form/AnalyzerFrames.h"
 #include "Form/AudioSeams.h"
 #include "Form/DlgCustom.h"
 #include "Form/DlgOption.h"
@@ -118,6 +120,9 @@ TEST_F(OptionDialogTest, AValueOnEveryPageReachesTheEditorAndTheSettingsFile) {
     EXPECT_EQ(control.GetDrawer().GetBottomValue(), -12001);
     EXPECT_FALSE(editor->GetEditor().IsUndoEnabled());
     EXPECT_EQ(control.GetAudio().GetOutputDevice(), "hw:0,0");
+    // The analysis pages copy their groups again.
+    ASSERT_NE(editor->GetAnalysisPanel().PowerPage()->Power(), nullptr);
+    EXPECT_EQ(editor->GetAnalysisPanel().PowerPage()->Power()->GetSettings().windowWidthMs, 30);
 
     const std::unique_ptr<TAppDefault> stored = SettingsAtExit();
     EXPECT_TRUE(stored->GetProblems().empty());
