@@ -3,6 +3,11 @@
 #   ./build.sh run    install what is missing, build, start on the example sound
 #   ./build.sh test   install what is missing, build, run every test (also
 #                     under AddressSanitizer and UndefinedBehaviorSanitizer)
+#   ./build.sh install [PREFIX]   build and install under PREFIX (default
+#                     /usr/local; ~/.local for one user), desktop entry, file
+#                     types, icons and manual pages included
+#   ./build.sh uninstall          remove what the last install put there
+#   ./build.sh package            build the Debian package build/package/tessivox_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -42,8 +47,21 @@ case "${1:-}" in
         if [ $status -eq 0 ]; then echo "All tests passed (release and sanitizer builds)."; fi
         exit $status
         ;;
+    install)
+        scripts/install-deps.sh
+        configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        cmake --install build/run --prefix "${2:-/usr/local}"
+        ;;
+    uninstall)
+        cmake --build build/run --target uninstall
+        ;;
+    package)
+        scripts/install-deps.sh
+        configure_and_build build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        (cd build/package && cpack -G DEB)
+        ;;
     *)
-        echo "usage: ./build.sh run [FILE...] | ./build.sh test" >&2
+        echo "usage: ./build.sh run [FILE...] | test | install [PREFIX] | uninstall | package" >&2
         exit 2
         ;;
 esac

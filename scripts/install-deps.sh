@@ -15,6 +15,9 @@ packages=(
   # test oracles and harness
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
   python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc praat
+  # desktop integration checks: the desktop entry, MIME types and default
+  # applications of an install (xdg-mime asks mimetype outside a session)
+  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()

@@ -44,6 +44,7 @@
 #include "Form/FrmSpeechRatio.h"
 #include "Form/HelpFiles.h"
 #include "Form/Messages.h"
+#include "Form/WindowPlacement.h"
 #include "Form/WndEdit.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/PluginHost.h"
@@ -125,7 +126,7 @@ TfrmMain::TfrmMain(MessageService& messages_, MainWindowOptions options_)
     QGuiApplication::setApplicationDisplayName(Msg::kAppTitle);
     setWindowTitle(Msg::kAppTitle);
     setAcceptDrops(true);
-    setWindowIcon(AppIcons::Get(AppIcons::Id::Document));
+    setWindowIcon(AppIcons::Get(AppIcons::Id::Application));
 
     // Settings first: everything below reads them.
     // An empty device setting takes the name of the system's default device.
@@ -1005,21 +1006,12 @@ void TfrmMain::ShowAbout() {
 
 void TfrmMain::ApplyPlacement() {
     const TWindowSizeDefault& size = appSettings->WindowSize;
-    QRect wanted(size.Left, size.Top, std::max(320, size.Width), std::max(240, size.Height));
-    // A placement from a screen that is gone would put the window out of
-    // reach.
-    bool visible = false;
+    QList<QRect> screenAreas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screenAreas.append(primary->availableGeometry());
     for (const QScreen* screen : QGuiApplication::screens())
-        visible = visible || screen->availableGeometry().intersects(
-                                 wanted.adjusted(0, 0, 0, -wanted.height() + 40));
-    if (!visible) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect available = screen->availableGeometry();
-            wanted.setSize(wanted.size().boundedTo(available.size()));
-            wanted.moveCenter(available.center());
-        }
-    }
-    setGeometry(wanted);
+        screenAreas.append(screen->availableGeometry());
+    setGeometry(MainWindowPlacement(size, screenAreas));
     if (size.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
