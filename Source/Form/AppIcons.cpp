@@ -150,13 +150,16 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+    // `deviceSize` is already in device pixels (QIcon multiplies the
+    // layout size by `scale` before asking): the drawing fills it exactly,
+    // so nothing is stretched afterwards.
+    QPixmap scaledPixmap(const QSize& deviceSize, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        QPixmap image(size * scale);
+        QPixmap image(deviceSize);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
+            paint(&painter, QRect(QPoint(0, 0), deviceSize), mode, state);
         }
         image.setDevicePixelRatio(scale);
         return image;
