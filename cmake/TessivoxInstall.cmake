@@ -64,6 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the programs' own links (the X11 platform plugin
 # ships in libqt6gui6, the SVG image plugins in libqt6svg6, both linked).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n, xdg-utils")
+# The windows speak Japanese: without a Japanese font they show boxes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "hicolor-icon-theme, fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
+# Japanese texts of the standard buttons; the browser for the guide.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 include(CPack)
