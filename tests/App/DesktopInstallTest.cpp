@@ -1,7 +1,8 @@
 // The install as a desktop sees it: into a fresh prefix, the desktop entry
 // validates, the file manager's MIME lookup names our types for sounds and
 // mark, F0 and formant files (by extension and by their magic alone) and
-// offers Tessivox for them, the theme icons are there at every size; the
+// offers Tessivox for them, the theme icons are there at every size, the
+// installed program's Help opens the installed guide in the browser; the
 // uninstall takes all of it away again.
 
 #include <gtest/gtest.h>
@@ -147,6 +148,28 @@ TEST(DesktopInstallTest, EntryTypesIconsAndUninstall) {
             EXPECT_EQ(PngSize(png), std::make_pair(size, size)) << png;
         }
     }
+
+    // F1 in the installed program opens the installed guide in the
+    // browser: a stand-in for xdg-open notes what it was asked to open.
+    ASSERT_TRUE(ts::HaveTool("xvfb-run") && ts::HaveTool("xdotool"));
+    const std::string fakeBin = dir.File("bin");
+    fs::create_directories(fakeBin);
+    std::ofstream(fakeBin + "/xdg-open")
+        << "#!/bin/sh\necho \"$@\" >> " << Quote(dir.File("opened")) << "\n";
+    fs::permissions(fakeBin + "/xdg-open", fs::perms::owner_all);
+    fs::create_directories(dir.File("runtime"));
+    fs::permissions(dir.File("runtime"), fs::perms::owner_all);
+    const std::string session =
+        "XDG_RUNTIME_DIR=" + Quote(dir.File("runtime")) + " PATH=" + Quote(fakeBin) +
+        ":\"$PATH\" " + Quote(prefix + "/bin/tessivox") +
+        " --no-device-check --no-plugins & app=$!; "
+        "w=$(xdotool search --sync --onlyvisible --name Tessivox | head -1); sleep 1; "
+        "xdotool windowfocus --sync $w key F1; sleep 2; kill $app; wait $app";
+    ts::Run(DesktopEnvironment(dir) + "timeout 30 env -u QT_QPA_PLATFORM xvfb-run -a sh -c " +
+            Quote(session) + " >/dev/null 2>&1");
+    const std::vector<uint8_t> opened = ts::ReadFileBytes(dir.File("opened"));
+    EXPECT_EQ(std::string(opened.begin(), opened.end()),
+              "file://" + prefix + "/share/tessivox/help/index.html\n");
 
     const ts::CommandResult uninstall =
         ts::Run("cmake -P " + Quote(kBuildDir + "/Uninstall.cmake") + " 2>&1");
