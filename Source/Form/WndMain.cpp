@@ -43,6 +43,7 @@
 #include "Form/EditorCommands.h"
 #include "Form/FrmSpeechRatio.h"
 #include "Form/HelpFiles.h"
+#include "Form/MarkFileOpen.h"
 #include "Form/Messages.h"
 #include "Form/WindowPlacement.h"
 #include "Form/WndEdit.h"
@@ -946,8 +947,23 @@ void TfrmMain::ProcessPending() {
     }
     while (!pendingFiles.isEmpty() && !opening && !progressShown) {
         const QString path = pendingFiles.takeFirst();
-        OpenWaveFile(path, {}, false);
+        if (IsMarkFileName(path))
+            OpenMarkFileFromDesktop(path);
+        else
+            OpenWaveFile(path, {}, false);
     }
+}
+
+void TfrmMain::OpenMarkFileFromDesktop(const QString& path) {
+    const MarkFileOpenPlan plan = PlanMarkFileOpen(path, !Editors().isEmpty());
+    if (plan.sound.isEmpty() && !plan.importMarks) {
+        OpenWaveFile(path, {}, false);
+        return;
+    }
+    if (!plan.sound.isEmpty() && !OpenWaveFile(plan.sound, {}, false))
+        return;
+    if (TfrmEdit* editor = ActiveEditor(); editor != nullptr && plan.importMarks)
+        editor->ImportDroppedMarks(path);
 }
 
 void TfrmMain::BringToFront() {
