@@ -3,6 +3,8 @@
 #   ./build.sh run    install what is missing, build, start on the example sound
 #   ./build.sh test   install what is missing, build, run every test (also
 #                     under AddressSanitizer and UndefinedBehaviorSanitizer)
+#                     and fuzz each reader for a few seconds
+#   ./build.sh fuzz [SECONDS]   fuzz each reader for SECONDS (default 60)
 #   ./build.sh install [PREFIX]   build and install under PREFIX (default
 #                     /usr/local; ~/.local for one user), desktop entry, file
 #                     types, icons and manual pages included
@@ -15,7 +17,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 configure_and_build() {  # folder, extra cmake arguments...
     local dir=$1; shift
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    # Our own builds hold the code to no warning at all.
+    cmake -S "$root" -B "$dir" -G Ninja -DTESSIVOX_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -27,9 +30,7 @@ run_tests() {  # folder, label
 case "${1:-}" in
     run)
         scripts/install-deps.sh
-        # The same optimisation as the tested build (GCC 12 reports false
-        # overlaps in std::string at -O3).
-        configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        configure_and_build build/run -DCMAKE_BUILD_TYPE=Release -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
         shift
         if [ -x build/run/Source/App/tessivox ]; then
             exec build/run/Source/App/tessivox "${@:-$root/examples/speech.wav}"
@@ -44,8 +45,14 @@ case "${1:-}" in
         run_tests build/release "release" || status=1
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
             run_tests build/asan "AddressSanitizer + UndefinedBehaviorSanitizer" || status=1
+        echo "== fuzzing: 5 s per reader =="
+        scripts/fuzz.sh 5 || status=1
         if [ $status -eq 0 ]; then echo "All tests passed (release and sanitizer builds)."; fi
         exit $status
+        ;;
+    fuzz)
+        scripts/install-deps.sh
+        exec scripts/fuzz.sh "${2:-60}"
         ;;
     install)
         scripts/install-deps.sh
@@ -61,7 +68,7 @@ case "${1:-}" in
         (cd build/package && cpack -G DEB)
         ;;
     *)
-        echo "usage: ./build.sh run [FILE...] | test | install [PREFIX] | uninstall | package" >&2
+        echo "usage: ./build.sh run [FILE...] | test | fuzz [SECONDS] | install [PREFIX] | uninstall | package" >&2
         exit 2
         ;;
 esac

@@ -6,6 +6,7 @@
 //   comparison with sox, through tessivox-cli, is bench/Resample_vs_sox.sh).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,51 @@ bool CheckAgainstDirectSum() {
         worst = std::max(worst, std::abs(fast[i] - direct[i]));
     }
     std::printf("1601 taps, 10 s: largest difference from the direct sum %d step(s)\n", worst);
+    return worst <= 1;
+}
+
+// The converter's single-precision kernel against the double-precision sum
+// that defines it: output k (after the filter's delay D) is the upsampled
+// signal filtered at time t = (k + D + 1) M - 1, truncated toward zero.
+bool CheckResamplerAgainstDoubleSum() {
+    const uint32_t n = 44100 * 10;
+    const std::vector<int16_t> x = Signal(n);
+    const SoundFormat in(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, 1, 44100, 16);
+    const SoundFormat out(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, 1, 16000, 16);
+    ResampleConvert r;
+    uint32_t outMax = 0;
+    if (!r.Prepare(in, out, 4096, outMax)) {
+        std::fprintf(stderr, "the resampler could not be prepared\n");
+        return false;
+    }
+    const int64_t delay = r.GetDelayOutputs();
+    const int64_t L = r.GetL(), M = r.GetM();
+    std::vector<int16_t> y, block(outMax);
+    for (uint32_t done = 0; done < n; done += 4096) {
+        uint32_t produced = 0;
+        r.Convert(x.data() + done, std::min<uint32_t>(4096, n - done), block.data(), produced);
+        y.insert(y.end(), block.begin(), block.begin() + produced);
+    }
+    for (uint32_t produced = 1; produced > 0;) {
+        r.Finish(block.data(), produced);
+        y.insert(y.end(), block.begin(), block.begin() + produced);
+    }
+    const FIRFilterCoefficients h = ResampleConvert().Design(44100, 16000);
+    const int64_t N = h.Count();
+    int worst = 0;
+    for (size_t k = 0; k < y.size(); ++k) {
+        const int64_t t = (static_cast<int64_t>(k) + delay + 1) * M - 1;
+        double sum = 0.0;
+        for (int64_t i = std::max<int64_t>(0, (t - N + L) / L); i * L <= t && i < n; ++i) {
+            sum += static_cast<double>(L) * h.Taps()[t - i * L] * x[static_cast<size_t>(i)];
+        }
+        const double expected = std::clamp(std::trunc(sum), -32768.0, 32767.0);
+        worst = std::max(worst, static_cast<int>(std::fabs(expected - y[k])));
+    }
+    std::printf(
+        "resampler 44100 to 16000 Hz, 10 s: largest difference from the double sum %d "
+        "step(s)\n",
+        worst);
     return worst <= 1;
 }
 
@@ -101,7 +147,7 @@ BENCHMARK(BM_Resample44100To16000TenMinutes)->Unit(benchmark::kMillisecond)->Use
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!CheckAgainstDirectSum()) {
+    if (!CheckAgainstDirectSum() || !CheckResamplerAgainstDoubleSum()) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);

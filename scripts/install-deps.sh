@@ -12,9 +12,13 @@ packages=(
   libgl-dev libfftw3-dev libasound2-dev libuemf-dev fonts-noto-cjk
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # test oracles and harness
+  # test oracles and harness (only what is named here is installed: no
+  # recommended package comes along, so xvfb-run's xauth is listed itself)
   sox libsox-fmt-base sndfile-programs libsndfile1-dev ffmpeg espeak-ng
-  python3-numpy python3-scipy alsa-utils xvfb xdotool poppler-utils hyperfine bc praat
+  python3 python3-numpy python3-scipy alsa-utils xvfb xauth xdotool poppler-utils hyperfine bc
+  praat util-linux coreutils diffutils speech-tools
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer
+  clang libclang-rt-14-dev llvm
   # desktop integration checks: the desktop entry, MIME types and default
   # applications of an install (xdg-mime asks mimetype outside a session)
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl

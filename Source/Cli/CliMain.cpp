@@ -33,6 +33,8 @@ constexpr Command kCommands[] = {
     {"f0", "analyse F0 with its voicing categories, or convert F0 files", RunFZeroCommand},
     {"spectrogram", "write the FFT or LPC spectrogram as text, CSV, JSON or floats",
      RunSpectrogramCommand},
+    {"marks", "list a mark file, or convert it to another mark file type", RunMarksCommand},
+    {"cut", "cut a sound into numbered files at its marks", RunCutCommand},
 };
 
 void PrintUsage(std::FILE* out) {

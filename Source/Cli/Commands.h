@@ -19,6 +19,8 @@ int RunSpectrumCommand(int argc, char** argv, int first);
 int RunPowerCommand(int argc, char** argv, int first);
 int RunFZeroCommand(int argc, char** argv, int first);
 int RunSpectrogramCommand(int argc, char** argv, int first);
+int RunMarksCommand(int argc, char** argv, int first);
+int RunCutCommand(int argc, char** argv, int first);
 
 class CliOptions;
 

@@ -50,8 +50,7 @@ std::unique_ptr<SoundMemoryStream> ChangeSpeechRate(SoundStream& input, long lon
     executer.SetChunkFrames(kBlockFrames);
     SoundMemoryStream stretched(mono);
     if (!executer.Execute(*voice, stretched)) {
-        error = "the speech rate cannot be changed at " + std::to_string(f.GetSamplingRate()) +
-                " Hz (1000 Hz or more is needed)";
+        error = "the speech rate cannot be changed: " + executer.GetErrorText();
         return nullptr;
     }
     stretched.Seek(0, SoundStream::FromStart);
@@ -175,7 +174,7 @@ int RunConvertCommand(int argc, char** argv, int first) {
     const std::unique_ptr<SoundFileStream> output =
         CreateOutput(outType, save.TemporaryPath(), outFormat, error);
     if (!output) {
-        return ReportFailure(outPath, error);
+        return ReportFailure(outPath, save.ForMessage(error));
     }
     ConvertSoundOptions run;
     run.chunkFrames = kBlockFrames;
@@ -184,12 +183,12 @@ int RunConvertCommand(int argc, char** argv, int first) {
     }
     if (!ConvertSound(source, *output, run, error)) {
         if (!output->GetErrorText().empty()) {
-            return ReportFailure(outPath, output->GetErrorText());
+            return ReportFailure(outPath, save.ForMessage(output->GetErrorText()));
         }
         return ReportFailure(inPath, error);
     }
     if (!output->Close()) {
-        return ReportFailure(outPath, output->GetErrorText());
+        return ReportFailure(outPath, save.ForMessage(output->GetErrorText()));
     }
     if (!save.Commit()) {
         return ReportFailure(outPath, save.GetErrorText());

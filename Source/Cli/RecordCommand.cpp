@@ -153,18 +153,19 @@ bool WriteOutput(const std::string& rawPath, const SoundFormat& recorded, int ou
     const std::unique_ptr<SoundFileStream> output =
         CreateOutput(outType, save.TemporaryPath(), outFormat, error);
     if (!output) {
+        error = save.ForMessage(error);
         return false;
     }
     ConvertSoundOptions run;
     run.chunkFrames = 1 << 16;
     if (raw.GetLength() > 0 && !ConvertSound(raw, *output, run, error)) {
         if (!output->GetErrorText().empty()) {
-            error = output->GetErrorText();
+            error = save.ForMessage(output->GetErrorText());
         }
         return false;
     }
     if (!output->Close()) {
-        error = output->GetErrorText();
+        error = save.ForMessage(output->GetErrorText());
         return false;
     }
     if (!save.Commit()) {
@@ -210,7 +211,7 @@ int RunRecordCommand(int argc, char** argv, int first) {
                                            std::string(most) + " at this rate, not \"" +
                                            secondsText + "\"");
     }
-    const uint64_t frames = static_cast<uint64_t>(seconds * format.GetSamplingRate());
+    const uint64_t frames = SecondsToFrames(seconds, format.GetSamplingRate());
     const RecordingLimit limit = RecordingLimit::Bytes(format.FramesToBytes(frames));
 
     std::string error;

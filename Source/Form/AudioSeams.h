@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Engine/Stream/SoundFormat.h"
 
@@ -27,6 +28,10 @@ public:
     virtual ~AudioDeviceNames() = default;
     virtual std::string DefaultOutputName() = 0;
     virtual std::string DefaultInputName() = 0;
+    // The names the options dialog offers: the default device's first, then
+    // every device of the system. Empty when there is no sound system.
+    virtual std::vector<std::string> OutputDevices() { return {}; }
+    virtual std::vector<std::string> InputDevices() { return {}; }
 };
 
 // Preview of the file selected in the open dialog.

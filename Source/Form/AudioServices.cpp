@@ -68,6 +68,24 @@ std::string SystemDeviceNames::DefaultInputName() {
     return PresentDefaultName<AudioInDeviceList>(system);
 }
 
+template <typename List>
+std::vector<std::string> DeviceNames(AudioSystem& system) {
+    const List devices(system);
+    std::vector<std::string> names{devices.At(-1)->GetName()};
+    for (uint32_t i = 0; i < devices.Count(); ++i) {
+        names.push_back(devices.At(int32_t(i))->GetName());
+    }
+    return names;
+}
+
+std::vector<std::string> SystemDeviceNames::OutputDevices() {
+    return DeviceNames<AudioOutDeviceList>(system);
+}
+
+std::vector<std::string> SystemDeviceNames::InputDevices() {
+    return DeviceNames<AudioInDeviceList>(system);
+}
+
 FilePreview::~FilePreview() {
     Stop();
 }

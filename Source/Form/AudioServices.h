@@ -31,6 +31,8 @@ public:
     explicit SystemDeviceNames(AudioSystem& system_ = SystemAudio()) : system(system_) {}
     std::string DefaultOutputName() override;
     std::string DefaultInputName() override;
+    std::vector<std::string> OutputDevices() override;
+    std::vector<std::string> InputDevices() override;
 
 private:
     AudioSystem& system;

@@ -20,7 +20,9 @@ class QMenu;
 class QScrollBar;
 class QToolButton;
 class EditorHost;
+class TAppDefault;
 class TWaveControl;
+struct OptionsChange;
 
 // The editor window of one sound document. It holds the document and its
 // editing front end, shows the document's name in its caption and its
@@ -61,6 +63,9 @@ public:
     // A mark or label file dropped on the window; taken over by the mark
     // work, false (nothing done) until then.
     bool ImportDroppedMarks(const QString& path);
+
+    // Takes the settings the options dialog changed (WndEditSettings.cpp).
+    void ApplySettings(const TAppDefault& settings, const OptionsChange& change);
 
     // The close query: asks about unsaved marks and sound and saves on Yes;
     // false keeps the window open.

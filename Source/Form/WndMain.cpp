@@ -242,9 +242,6 @@ void TfrmMain::CreateActions() {
     actWindow_TileHorizontal = make("actWindow_TileHorizontal", "上下に並べて表示(&T)");
     actWindow_CloseAll = make("actWindow_CloseAll", "すべて閉じる(&A)");
     actOption = make("actOption", "オプション(&O)...");
-    // The options dialog is a work of its own; until it exists the
-    // command is shown disabled.
-    actOption->setEnabled(false);
     actSearchTopic = make("actSearchTopic", "トピックの検索(&H)");
     actSearchTopic->setShortcut(QKeySequence::HelpContents);
     actAbout = make("actAbout", "バージョン情報(&A)...");
@@ -263,6 +260,7 @@ void TfrmMain::CreateActions() {
     connect(actWindow_TileHorizontal, &QAction::triggered, this, &TfrmMain::TileHorizontal);
     connect(actWindow_CloseAll, &QAction::triggered, this, &TfrmMain::CloseAllEditors);
     connect(actAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
+    connect(actOption, &QAction::triggered, this, &TfrmMain::ShowOptions);
     const auto help = [this](const QString& page) {
         if (!OpenHelpPage(page))
             messages.ShowWarning(QString("ヘルプファイル %1 を開くことができません。")
@@ -1057,6 +1055,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::StartUp() {
     pendingFiles = options.commandLineFiles + pendingFiles;
     ProcessPending();
+    ReplaceMissingDevices();
     GetAudioServices().deviceCheck->Run(*appSettings, messages);
     emit Ready();
 }

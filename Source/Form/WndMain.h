@@ -25,6 +25,8 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class TAppDefault;
+struct OptionsChange;
+struct OptionDeviceLists;
 class TDocumentTabBar;
 class TRecentFileList;
 class TfrmAboutDlg;
@@ -116,6 +118,14 @@ public:
     // Sets the placement stored in the settings, kept on a screen.
     void ApplyPlacement();
     void ShowAbout();
+    // The options dialog: shows the settings, stores what the user chose on
+    // OK (reporting each problem) and applies it to the open windows.
+    void ShowOptions();
+    // Gives every open editor the settings that changed.
+    void ApplyOptions(const OptionsChange& change);
+    // A stored device that the system no longer lists is replaced by the
+    // default device, with a notice, so that playback does not fail later.
+    void ReplaceMissingDevices();
 
     // --- State, for the windows and for tests ---
     QList<TfrmEdit*> Editors() const;
@@ -170,6 +180,7 @@ private:
     void BringToFront();
     void LogOpened(const QString& path);
     void StorePlacement();
+    OptionDeviceLists DeviceLists() const;
 
     MessageService& messages;
     MainWindowOptions options;

@@ -10,5 +10,10 @@ inline QColor ColorFromBgr(uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+inline uint32_t BgrFromColor(const QColor& color) {
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
 inline constexpr uint32_t kGreyBgr = 0x808080;
 inline constexpr uint32_t kGreyedBgr = 0xE8E8E8;

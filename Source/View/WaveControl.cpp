@@ -282,11 +282,7 @@ double TWaveControl::FramesToMilliseconds(uint32_t frames) const {
 }
 
 uint32_t TWaveControl::SecondsToFrames(double seconds) const {
-    const double frames = std::trunc(wave->GetWorkingFormat().GetSamplingRate() * seconds);
-    if (!(frames > 0.0)) {
-        return 0;
-    }
-    return frames >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(frames);
+    return wave->GetWorkingFormat().SecondsToFrames(seconds);
 }
 
 uint32_t TWaveControl::MillisecondsToFrames(double ms) const {

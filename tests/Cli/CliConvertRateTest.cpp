@@ -109,7 +109,7 @@ TEST(CliConvertRate, RefusalsSayWhy) {
         {"cut-off out of range", "--rate 16000 --cutoff 100", "--cutoff takes a number"},
         {"ripple not a number", "--rate 16000 --ripple x", "--ripple takes a number"},
         {"gain of 0", "--rate 16000 --gain 0", "--gain takes a number"},
-        {"a filter table too large", "--rate 96001", "MiB"},
+        {"a filter table too large", "--rate 150001", "MiB"},
     };
     for (const Case& c : cases) {
         const std::string out = dir.File("out.snd");

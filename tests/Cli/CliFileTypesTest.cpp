@@ -215,3 +215,37 @@ TEST(CliConvert, SpeechRateChangesTheDuration) {
         Cli("convert " + Quote(speech) + " " + Quote(dir.File("x.wav")) + " --speech-rate 300");
     EXPECT_EQ(refused.status, 1);
 }
+
+// Files other tools name .aifc and .snd open as AIFF and AU, and a sound
+// written as 64-bit float reads back in sox as it was.
+TEST(CliConvert, OtherExtensionsAndSixtyFourBitFloat) {
+    REQUIRE_TOOL("sox");
+    ts::TempDir dir;
+    const std::string tone = MakeTone(dir);
+    for (const char* name : {"t.aifc", "t.snd"}) {
+        const std::string path = dir.File(name);
+        ASSERT_EQ(ts::Run("sox " + Quote(tone) + " " + Quote(path)).status, 0) << name;
+        const std::string copy = dir.File(std::string(name) + ".wav");
+        const auto r = Cli("convert " + Quote(path) + " " + Quote(copy));
+        ASSERT_EQ(r.status, 0) << name << ": " << r.out;
+        EXPECT_EQ(ts::SoxSamples16(copy), ts::SoxSamples16(tone)) << name;
+    }
+    const std::string wide = dir.File("f64.wav");
+    const auto r =
+        Cli("convert " + Quote(tone) + " " + Quote(wide) + " --encoding float --bits 64");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(ts::Run("soxi " + Quote(wide)).out.find("64-bit Floating Point"), std::string::npos);
+    EXPECT_EQ(ts::SoxSamples16(wide), ts::SoxSamples16(tone));
+}
+
+// A speech-rate change that cannot be made says why.
+TEST(CliConvert, SpeechRateFailureNamesItsCause) {
+    REQUIRE_TOOL("sox");
+    ts::TempDir dir;
+    const std::string low = dir.File("low.wav");
+    ASSERT_EQ(ts::Run("sox -n -r 800 -b 16 " + Quote(low) + " synth 0.5 sine 100").status, 0);
+    const auto r =
+        Cli("convert " + Quote(low) + " " + Quote(dir.File("o.wav")) + " --speech-rate 150");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("a sampling rate of 800 Hz is too low"), std::string::npos) << r.out;
+}

@@ -138,9 +138,11 @@ TEST_F(CliRecord, CtrlCKeepsTheRecordingAndSucceeds) {
     REQUIRE_TOOL("sox");
     const auto input = MakeInput(8000, 1, "sine 440 vol -6dB");
     const std::string path = out.File("stopped.wav");
-    // However far it got before the signal, what it recorded is kept.
+    // However far it got before the signal, what it recorded is kept. The
+    // signal comes late enough for a sanitizer build on a loaded machine to
+    // have started and set its handler.
     const auto r = Record(Quote(path) + " --device tx_rec --seconds 600 --rate 8000",
-                          "timeout -s INT --preserve-status 0.1 ");
+                          "timeout -s INT --preserve-status 1 ");
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     const auto got = ts::SoxSamples16(path);
     ASSERT_GT(got.size(), 0u) << r.out;

@@ -9,14 +9,7 @@ namespace {
 constexpr uint32_t kFormatKey16BitSigned = (16u << 16) | 1u;
 
 uint64_t SecondsToSamples(uint32_t rate, double seconds) {
-    const double samples = rate * seconds;
-    if (!(samples > 0.0)) {
-        return 0;
-    }
-    if (samples >= static_cast<double>(std::numeric_limits<uint32_t>::max())) {
-        return std::numeric_limits<uint32_t>::max();
-    }
-    return static_cast<uint64_t>(samples);
+    return std::min<uint64_t>(SecondsToFrames(seconds, rate), std::numeric_limits<uint32_t>::max());
 }
 
 }  // namespace
@@ -35,7 +28,7 @@ bool AutoSegment::Prepare(SoundStream* stream_, bool precompute) {
         return false;
     }
     fullScaleDb = kSixteenBitFullScaleDb;
-    blockSamples = static_cast<uint32_t>(format.GetSamplingRate() * kBlockSeconds);
+    blockSamples = format.SecondsToFrames(kBlockSeconds);
     if (blockSamples == 0) {
         return false;  // below 40 Hz a block would hold no sample
     }

@@ -7,8 +7,8 @@
 SoundStreamWindowing::SoundStreamWindowing(SoundStream* stream_) : stream(stream_) {
     const uint32_t rate = stream == nullptr ? 0 : stream->GetFormat().GetSamplingRate();
     // 10 ms apart, 20 ms long, truncated to whole samples.
-    frameShift = static_cast<uint32_t>(0.01 * rate);
-    frameLength = static_cast<uint32_t>(0.02 * rate);
+    frameShift = static_cast<uint32_t>(SecondsToFrames(0.01, rate));
+    frameLength = static_cast<uint32_t>(SecondsToFrames(0.02, rate));
 }
 
 void SoundStreamWindowing::End() {

@@ -84,6 +84,16 @@ void PlayStream::FinishIntoOverflow() {
     }
 }
 
+void PlayStream::RecordStretch() {
+    // Input the conversion took but has not answered yet stays with the
+    // next stretch, which will play it.
+    if (framesOut > 0) {
+        history.emplace_back(framesOut, CurrentRatio());
+        framesIn = 0;
+        framesOut = 0;
+    }
+}
+
 bool PlayStream::SetRate(double newRate) {
     std::lock_guard guard(lock);
     if (!(newRate > 0)) {
@@ -93,17 +103,14 @@ bool PlayStream::SetRate(double newRate) {
     if (newRate == rate) {
         return true;
     }
-    if (framesOut > 0) {
-        history.emplace_back(framesOut, CurrentRatio());
-        framesIn = 0;
-        framesOut = 0;
+    if (newRate == 1.0 && converting) {
+        // What the conversion still holds is played before the plain sound;
+        // its frames belong to the stretch that ends here, so they are
+        // counted before the stretch is recorded.
+        FinishIntoOverflow();
     }
+    RecordStretch();
     if (newRate == 1.0) {
-        // What the conversion still holds is played before the plain sound.
-        if (converting) {
-            FinishIntoOverflow();
-            framesIn = framesOut = 0;
-        }
         converting = false;
         rate = newRate;
         return true;

@@ -39,6 +39,11 @@ private:
     // Converts one chunk (or, with frames 0, the tail) into `converted`.
     bool ConvertChunk(const uint8_t* in, uint32_t frames, bool finish, uint32_t& produced);
     void FinishIntoOverflow();
+    // Ends the stretch played at the present rate: its output frames and
+    // their ratio go to the history. Frames still queued in the overflow
+    // were counted in the stretch that made them, so the frames a later
+    // plain stretch counts are its source frames alone.
+    void RecordStretch();
     double CurrentRatio() const;
 
     SoundStream* source;

@@ -78,6 +78,7 @@ void ChainConvert::Release() {
 bool ChainConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32_t maxFrames,
                            uint32_t& outMaxFrames) {
     Release();
+    failure.clear();
     if (!CanConvert(in, out)) {
         return false;
     }
@@ -86,6 +87,7 @@ bool ChainConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32
     for (ChainItem& item : items) {
         uint32_t next = 0;
         if (!item.component->Prepare(item.inFormat, item.outFormat, current, next)) {
+            failure = item.component->PrepareFailure();
             maxima.clear();
             return false;
         }
@@ -98,6 +100,7 @@ bool ChainConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32
         buffer->reset(new (std::nothrow) uint8_t[bytes]);
         if (!*buffer) {
             Release();
+            failure = "there is not enough memory for the conversion";
             return false;
         }
     }

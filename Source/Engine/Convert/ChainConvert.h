@@ -39,6 +39,8 @@ public:
     // delivered by the following calls.
     bool Finish(void* out, uint32_t& outFrames) override;
     long double Ratio() const override;
+    // The failing step's reason.
+    std::string PrepareFailure() const override { return failure; }
 
 private:
     bool Link(SoundConvertComponent& component, const SoundFormat& in,
@@ -58,5 +60,6 @@ private:
     std::unique_ptr<uint8_t[]> tailOut;  // the same tail as the last step delivers it
     BufferedMemory pending;              // finished output not yet delivered
     bool prepared = false;
+    std::string failure;
     bool finishing = false;
 };

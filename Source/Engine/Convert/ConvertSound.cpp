@@ -63,7 +63,7 @@ bool ConvertSound(SoundStream& source, SoundStream& sink, const ConvertSoundOpti
         error = executer.WasCancelled()
                     ? "the conversion was cancelled"
                     : "the conversion from " + DescribeFormat(source.GetFormat()) + " to " +
-                          DescribeFormat(sink.GetFormat()) + " failed";
+                          DescribeFormat(sink.GetFormat()) + " failed: " + executer.GetErrorText();
         return false;
     }
     return true;

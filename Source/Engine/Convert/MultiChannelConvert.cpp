@@ -40,6 +40,7 @@ std::unique_ptr<SoundConvertComponent> MultiChannelConvert::Clone() const {
 bool MultiChannelConvert::Prepare(const SoundFormat& in, const SoundFormat& out,
                                   uint32_t maxFrames_, uint32_t& outMax) {
     items.clear();
+    failure.clear();
     if (!CanConvert(in, out)) {
         return false;
     }
@@ -53,6 +54,7 @@ bool MultiChannelConvert::Prepare(const SoundFormat& in, const SoundFormat& out,
             item.component = prototype->Clone();
             uint32_t channelMax = 0;
             if (!item.component->Prepare(monoIn, monoOut, maxFrames_, channelMax)) {
+                failure = item.component->PrepareFailure();
                 items.clear();
                 return false;
             }
@@ -61,6 +63,7 @@ bool MultiChannelConvert::Prepare(const SoundFormat& in, const SoundFormat& out,
             outMaxFrames = channelMax;
         }
     } catch (const std::bad_alloc&) {
+        failure = "there is not enough memory for the conversion";
         items.clear();
         return false;
     }

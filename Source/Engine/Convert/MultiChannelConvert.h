@@ -21,6 +21,7 @@ public:
     bool Convert(const void* in, uint32_t frames, void* out, uint32_t& outFrames) override;
     bool Finish(void* out, uint32_t& outFrames) override;
     long double Ratio() const override;
+    std::string PrepareFailure() const override { return failure; }
 
 private:
     struct ConvertItem {
@@ -38,4 +39,5 @@ private:
     size_t outSampleBytes = 0;
     uint32_t maxFrames = 0;
     uint32_t outMaxFrames = 0;
+    std::string failure;
 };

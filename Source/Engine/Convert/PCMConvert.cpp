@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Kind { None, S8, U8, S16, S24, S32, F32, MuLaw, ALaw };
+enum class Kind { None, S8, U8, S16, S24, S32, S40, S48, S56, S64, F32, F64, MuLaw, ALaw };
 
 bool IsPlainEncoding(SoundEncoding e) {
     switch (e) {
@@ -40,13 +40,21 @@ Kind KindOf(const SoundFormat& f) {
                     return Kind::S24;
                 case 32:
                     return Kind::S32;
+                case 40:
+                    return Kind::S40;
+                case 48:
+                    return Kind::S48;
+                case 56:
+                    return Kind::S56;
+                case 64:
+                    return Kind::S64;
                 default:
                     return Kind::None;
             }
         case SoundEncoding::UnsignedPCM:
             return bits == 8 ? Kind::U8 : Kind::None;
         case SoundEncoding::Float:
-            return bits == 32 ? Kind::F32 : Kind::None;
+            return bits == 32 ? Kind::F32 : bits == 64 ? Kind::F64 : Kind::None;
         case SoundEncoding::MuLaw:
             return bits == 8 ? Kind::MuLaw : Kind::None;
         case SoundEncoding::ALaw:
@@ -75,6 +83,27 @@ inline uint16_t Swap16(uint16_t v) {
 inline uint32_t Swap32(uint32_t v) {
     return __builtin_bswap32(v);
 }
+inline uint64_t Swap64(uint64_t v) {
+    return __builtin_bswap64(v);
+}
+
+// The widths each encoding is converted at, for the message when a format
+// has another.
+const char* WidthsOf(SoundEncoding e) {
+    switch (e) {
+        case SoundEncoding::LinearPCM:
+            return "8 to 64 bits in whole bytes";
+        case SoundEncoding::Float:
+            return "32 or 64 bits";
+        default:
+            return "8 bits";
+    }
+}
+
+std::string UnsupportedWidth(const SoundFormat& f) {
+    return std::to_string(f.GetBitsPerSample()) + "-bit " + EncodingName(f.GetEncoding()) +
+           " samples are not supported (only " + WidthsOf(f.GetEncoding()) + ")";
+}
 
 constexpr double kTwo31 = 2147483648.0;
 constexpr double kInvTwo31 = 4.656612873077393e-10;  // 2^-31, exact
@@ -82,8 +111,8 @@ constexpr double kInvTwo31 = 4.656612873077393e-10;  // 2^-31, exact
 // Float to full-scale int32, truncated toward zero. Values above the range
 // become the maximum; every other value below the minimum, and not-a-number,
 // becomes the minimum.
-inline int32_t FloatToInt32(float f) {
-    const double x = static_cast<double>(f) * kTwo31;
+inline int32_t FloatToInt32(double f) {
+    const double x = f * kTwo31;
     if (x > 2147483647.0) {
         return std::numeric_limits<int32_t>::max();
     }
@@ -192,6 +221,56 @@ struct Int32 {
         uint32_t u = static_cast<uint32_t>(v);
         if constexpr (Swap) {
             u = Swap32(u);
+        }
+        Store(p, u);
+    }
+};
+
+// Signed samples wider than 32 bits keep their top 32 bits in the
+// intermediate; written back, the bits below are zero.
+template <size_t Bytes>
+struct WideInt {
+    static constexpr size_t kBytes = Bytes;
+    struct Context {};
+    static Context Begin() { return {}; }
+    template <bool Swap>
+    static int32_t Read(const Context&, const uint8_t* p) {
+        // Little-endian samples end with their top bytes, big-endian ones
+        // start with them.
+        uint32_t u = Load<uint32_t>(Swap ? p : p + Bytes - 4);
+        if constexpr (Swap) {
+            u = Swap32(u);
+        }
+        return static_cast<int32_t>(u);
+    }
+    template <bool Swap>
+    static void Write(const Context&, uint8_t* p, int32_t v) {
+        std::memset(p, 0, Bytes);
+        uint32_t u = static_cast<uint32_t>(v);
+        if constexpr (Swap) {
+            u = Swap32(u);
+        }
+        Store(Swap ? p : p + Bytes - 4, u);
+    }
+};
+
+struct Float64 {
+    static constexpr size_t kBytes = 8;
+    struct Context {};
+    static Context Begin() { return {}; }
+    template <bool Swap>
+    static int32_t Read(const Context&, const uint8_t* p) {
+        uint64_t u = Load<uint64_t>(p);
+        if constexpr (Swap) {
+            u = Swap64(u);
+        }
+        return FloatToInt32(std::bit_cast<double>(u));
+    }
+    template <bool Swap>
+    static void Write(const Context&, uint8_t* p, int32_t v) {
+        uint64_t u = std::bit_cast<uint64_t>(v * kInvTwo31);
+        if constexpr (Swap) {
+            u = Swap64(u);
         }
         Store(p, u);
     }
@@ -320,8 +399,20 @@ PCMConvert::SampleRoutine StageFrom(Kind k) {
             return ToInt32<Int16>();
         case Kind::S24:
             return ToInt32<Int24>();
+        case Kind::S32:
+            return ToInt32<Int32>();
+        case Kind::S40:
+            return ToInt32<WideInt<5>>();
+        case Kind::S48:
+            return ToInt32<WideInt<6>>();
+        case Kind::S56:
+            return ToInt32<WideInt<7>>();
+        case Kind::S64:
+            return ToInt32<WideInt<8>>();
         case Kind::F32:
             return ToInt32<Float32>();
+        case Kind::F64:
+            return ToInt32<Float64>();
         case Kind::MuLaw:
             return ToInt32<MuLawCode>();
         case Kind::ALaw:
@@ -341,8 +432,20 @@ PCMConvert::SampleRoutine StageTo(Kind k) {
             return FromInt32<Int16>();
         case Kind::S24:
             return FromInt32<Int24>();
+        case Kind::S32:
+            return FromInt32<Int32>();
+        case Kind::S40:
+            return FromInt32<WideInt<5>>();
+        case Kind::S48:
+            return FromInt32<WideInt<6>>();
+        case Kind::S56:
+            return FromInt32<WideInt<7>>();
+        case Kind::S64:
+            return FromInt32<WideInt<8>>();
         case Kind::F32:
             return FromInt32<Float32>();
+        case Kind::F64:
+            return FromInt32<Float64>();
         case Kind::MuLaw:
             return FromInt32<MuLawCode>();
         case Kind::ALaw:
@@ -423,6 +526,7 @@ void PCMConvert::Reset() {
 bool PCMConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32_t maxFrames_,
                          uint32_t& outMaxFrames) {
     Reset();
+    failure.clear();
     if (!CanConvert(in, out)) {
         return false;
     }
@@ -431,6 +535,7 @@ bool PCMConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32_t
     const Kind inKind = KindOf(in);
     const Kind outKind = KindOf(out);
     if (inKind == Kind::None || outKind == Kind::None) {
+        failure = UnsupportedWidth(inKind == Kind::None ? in : out);
         return false;
     }
     if (SampleRoutine routine = Direct(inKind, outKind)) {
@@ -446,6 +551,7 @@ bool PCMConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32_t
         const size_t n = static_cast<size_t>(std::min<uint64_t>(samples, kPieceSamples));
         scratch.reset(new (std::nothrow) int32_t[std::max<size_t>(n, 1)]);
         if (!scratch) {
+            failure = "there is not enough memory for the conversion";
             return false;
         }
         scratchSamples = n;

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Engine/Convert/SoundConvertComponent.h"
 
-// Converts interleaved samples between the plain encodings (signed 8, 16,
-// 24 and 32 bits, unsigned 8 bits, 32-bit float, µ-law and A-law) and
+// Converts interleaved samples between the plain encodings (signed 8 to 64
+// bits in whole bytes, unsigned 8 bits, 32- and 64-bit float, µ-law and
+// A-law) and
 // between byte orders, without changing rate or channels. A pair is
 // converted by one direct routine where one exists, otherwise in two stages
 // through a full-scale signed 32-bit intermediate in host order.
@@ -30,6 +32,7 @@ public:
     // Holds nothing; ends the run. A two-stage converter is unprepared
     // afterwards, since its intermediate buffer is released.
     bool Finish(void* out, uint32_t& outFrames) override;
+    std::string PrepareFailure() const override { return failure; }
 
     Mode GetMode() const { return mode; }
     // Samples of the intermediate buffer the two stages pass through.
@@ -50,4 +53,5 @@ private:
     uint32_t maxFrames = 0;
     SoundFormat inFormat;
     SoundFormat outFormat;
+    std::string failure;
 };

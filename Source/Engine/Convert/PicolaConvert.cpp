@@ -98,14 +98,21 @@ void PicolaConvert::UpdateSpacing() {
 bool PicolaConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint32_t maxFrames,
                             uint32_t& outMaxFrames) {
     prepared = false;
-    if (!CanConvert(in, out) || maxFrames == 0) {
+    failure.clear();
+    if (!CanConvert(in, out)) {
+        failure = "the speech rate is changed only for mono 16-bit samples";
+        return false;
+    }
+    if (maxFrames == 0) {
         return false;
     }
     samplingRate = in.GetSamplingRate();
-    windowLength = static_cast<uint32_t>(samplingRate * kWindowSeconds);
+    windowLength = static_cast<uint32_t>(SecondsToFrames(kWindowSeconds, samplingRate));
     minLag = static_cast<uint32_t>(samplingRate / kMaxF0);
     maxLag = static_cast<uint32_t>(samplingRate / kMinF0);
     if (minLag < 2 || windowLength == 0) {
+        failure = "a sampling rate of " + std::to_string(samplingRate) +
+                  " Hz is too low (1000 Hz or more is needed)";
         return false;
     }
     UpdateSpacing();
@@ -118,6 +125,7 @@ bool PicolaConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uint3
     // stays short while no call ever writes past the maximum.
     const uint64_t bound = 2 * uint64_t{maxFrames} + 4 * uint64_t{maxLag};
     if (bound > std::numeric_limits<uint32_t>::max()) {
+        failure = "the blocks are too long for the speech-rate change";
         return false;
     }
     outMax = static_cast<uint32_t>(bound);

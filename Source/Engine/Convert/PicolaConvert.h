@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/Convert/SoundConvertComponent.h"
@@ -37,6 +38,7 @@ public:
     // outside [0.5, 2] are clamped to it.
     void SetRatio(double value);
 
+    std::string PrepareFailure() const override { return failure; }
     uint32_t GetWindowLength() const { return windowLength; }
     uint32_t GetMinLag() const { return minLag; }
     uint32_t GetMaxLag() const { return maxLag; }
@@ -65,4 +67,5 @@ private:
     uint32_t outMax = 0;
     bool prepared = false;
     std::vector<int16_t> work;
+    std::string failure;
 };

@@ -21,46 +21,64 @@ constexpr uint32_t kFloat32 = Kind(32, SoundEncoding::Float);
 #define RESAMPLE_KERNEL_CLONES
 #endif
 
-// The sum of a[m] * b[m] over n terms, n a multiple of kLaneBlock, in eight
-// vectors of four partial sums so that it runs as vector code; built for
-// wide vectors where the machine has them.
-using Lanes = double __attribute__((vector_size(32)));
+// Two sums of x[m] * h[m] over n terms, n a multiple of kLaneBlock, for two
+// outputs at once: their eight chains of partial sums are independent, so
+// the processor keeps its multipliers busy instead of waiting for each sum.
+// Samples and taps are single precision, so eight fit a vector and the
+// phase table takes half the cache; the partial sums (each of n / 32
+// products) are added in double precision. Built for wide vectors where the
+// machine has them.
+using FloatLanes = float __attribute__((vector_size(32)));
+using DoubleLanes = double __attribute__((vector_size(32)));
 constexpr int32_t kLaneBlock = 32;
 
+// One output's four vectors of partial sums, added up in double precision.
+#define RESAMPLE_SUM_LANES(s0, s1, s2, s3, y)                                                 \
+    do {                                                                                      \
+        const FloatLanes t = ((s0) + (s1)) + ((s2) + (s3));                                   \
+        const DoubleLanes u =                                                                 \
+            __builtin_convertvector(__builtin_shufflevector(t, t, 0, 1, 2, 3), DoubleLanes) + \
+            __builtin_convertvector(__builtin_shufflevector(t, t, 4, 5, 6, 7), DoubleLanes);  \
+        (y) = (u[0] + u[1]) + (u[2] + u[3]);                                                  \
+    } while (0)
+
 RESAMPLE_KERNEL_CLONES
-double DotProduct(const double* a, const double* b, int32_t n) {
-    Lanes s0 = {0.0, 0.0, 0.0, 0.0};
-    Lanes s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
+void DotProducts(const float* xa, const float* ha, const float* xb, const float* hb, int32_t n,
+                 double& ya, double& yb) {
+    FloatLanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
+    FloatLanes b0 = {}, b1 = {}, b2 = {}, b3 = {};
     for (int32_t m = 0; m < n; m += kLaneBlock) {
-        Lanes a0, a1, a2, a3, a4, a5, a6, a7, b0, b1, b2, b3, b4, b5, b6, b7;
-        std::memcpy(&a0, a + m, sizeof a0);
-        std::memcpy(&a1, a + m + 4, sizeof a1);
-        std::memcpy(&a2, a + m + 8, sizeof a2);
-        std::memcpy(&a3, a + m + 12, sizeof a3);
-        std::memcpy(&a4, a + m + 16, sizeof a4);
-        std::memcpy(&a5, a + m + 20, sizeof a5);
-        std::memcpy(&a6, a + m + 24, sizeof a6);
-        std::memcpy(&a7, a + m + 28, sizeof a7);
-        std::memcpy(&b0, b + m, sizeof b0);
-        std::memcpy(&b1, b + m + 4, sizeof b1);
-        std::memcpy(&b2, b + m + 8, sizeof b2);
-        std::memcpy(&b3, b + m + 12, sizeof b3);
-        std::memcpy(&b4, b + m + 16, sizeof b4);
-        std::memcpy(&b5, b + m + 20, sizeof b5);
-        std::memcpy(&b6, b + m + 24, sizeof b6);
-        std::memcpy(&b7, b + m + 28, sizeof b7);
-        s0 += a0 * b0;
-        s1 += a1 * b1;
-        s2 += a2 * b2;
-        s3 += a3 * b3;
-        s4 += a4 * b4;
-        s5 += a5 * b5;
-        s6 += a6 * b6;
-        s7 += a7 * b7;
+        FloatLanes x0, x1, x2, x3, h0, h1, h2, h3;
+        std::memcpy(&x0, xa + m, sizeof x0);
+        std::memcpy(&x1, xa + m + 8, sizeof x1);
+        std::memcpy(&x2, xa + m + 16, sizeof x2);
+        std::memcpy(&x3, xa + m + 24, sizeof x3);
+        std::memcpy(&h0, ha + m, sizeof h0);
+        std::memcpy(&h1, ha + m + 8, sizeof h1);
+        std::memcpy(&h2, ha + m + 16, sizeof h2);
+        std::memcpy(&h3, ha + m + 24, sizeof h3);
+        a0 += x0 * h0;
+        a1 += x1 * h1;
+        a2 += x2 * h2;
+        a3 += x3 * h3;
+        std::memcpy(&x0, xb + m, sizeof x0);
+        std::memcpy(&x1, xb + m + 8, sizeof x1);
+        std::memcpy(&x2, xb + m + 16, sizeof x2);
+        std::memcpy(&x3, xb + m + 24, sizeof x3);
+        std::memcpy(&h0, hb + m, sizeof h0);
+        std::memcpy(&h1, hb + m + 8, sizeof h1);
+        std::memcpy(&h2, hb + m + 16, sizeof h2);
+        std::memcpy(&h3, hb + m + 24, sizeof h3);
+        b0 += x0 * h0;
+        b1 += x1 * h1;
+        b2 += x2 * h2;
+        b3 += x3 * h3;
     }
-    const Lanes t = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
-    return (t[0] + t[1]) + (t[2] + t[3]);
+    RESAMPLE_SUM_LANES(a0, a1, a2, a3, ya);
+    RESAMPLE_SUM_LANES(b0, b1, b2, b3, yb);
 }
+
+#undef RESAMPLE_SUM_LANES
 
 template <typename T>
 T ClampTruncate(double y) {
@@ -88,6 +106,32 @@ FIRFilterCoefficients ResampleConvert::Design(uint32_t inRate_, uint32_t outRate
                                  half * stopFactor, rippleDb, attenuationDb);
 }
 
+namespace {
+
+// Each phase is padded with zero taps to whole blocks of the kernel.
+uint32_t PaddedPhaseTaps(uint64_t taps) {
+    return static_cast<uint32_t>((taps + kLaneBlock - 1) / kLaneBlock * kLaneBlock);
+}
+
+}  // namespace
+
+uint64_t ResampleConvert::PhaseTableBytes(uint32_t inRate_, uint32_t outRate_) const {
+    if (inRate_ == 0 || outRate_ == 0 || inRate_ == outRate_) {
+        return 0;
+    }
+    const uint32_t g = std::gcd(inRate_, outRate_);
+    const uint64_t upsampling = outRate_ / g;
+    const double fs = static_cast<double>(upsampling * inRate_);
+    const uint32_t half = std::min(inRate_, outRate_) / 2;
+    const int64_t N = FIRFilterCoefficients::EstimateLength(
+        fs, half * passFactor, half * stopFactor, rippleDb, attenuationDb);
+    if (N <= 0) {
+        return 0;
+    }
+    const uint64_t taps = (static_cast<uint64_t>(N) + upsampling - 1) / upsampling;
+    return upsampling * PaddedPhaseTaps(taps) * sizeof(PhaseTap);
+}
+
 std::string ResampleConvert::DesignProblem(uint32_t inRate_, uint32_t outRate_) const {
     const std::string pair = std::to_string(inRate_) + " Hz to " + std::to_string(outRate_) + " Hz";
     if (inRate_ == 0 || outRate_ == 0) {
@@ -96,18 +140,11 @@ std::string ResampleConvert::DesignProblem(uint32_t inRate_, uint32_t outRate_) 
     if (inRate_ == outRate_) {
         return "the sampling rates are equal";
     }
-    const uint32_t g = std::gcd(inRate_, outRate_);
-    const uint64_t upsampling = outRate_ / g;
-    const double fs = static_cast<double>(upsampling * inRate_);
-    const uint32_t half = std::min(inRate_, outRate_) / 2;
-    const int64_t N = FIRFilterCoefficients::EstimateLength(
-        fs, half * passFactor, half * stopFactor, rippleDb, attenuationDb);
-    if (N == 0) {
+    const uint64_t tableBytes = PhaseTableBytes(inRate_, outRate_);
+    if (tableBytes == 0) {
         return "no anti-aliasing filter can be designed for " + pair +
                " with these cut-off, ripple and attenuation values";
     }
-    const uint64_t P = (static_cast<uint64_t>(N) + upsampling - 1) / upsampling;
-    const uint64_t tableBytes = upsampling * P * sizeof(double);
     if (tableBytes > kMaxPhaseTableBytes) {
         return "converting " + pair + " needs a filter table of " +
                std::to_string((tableBytes + (uint64_t{1} << 20) - 1) >> 20) +
@@ -144,7 +181,6 @@ void ResampleConvert::Release() {
     prepared = false;
     finishing = false;
     schedule = {};
-    history = {};
     phaseTable = {};
     input = {};
     leftover = 0;
@@ -176,14 +212,15 @@ bool ResampleConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uin
         return false;
     }
     tapsPerPhase = static_cast<int32_t>((int64_t{N} + L - 1) / L);
-    // Each phase is padded with zero taps to whole blocks of the kernel; the
-    // ring keeps as many inputs, the extra ones meeting only zeros.
-    stride = (tapsPerPhase + kLaneBlock - 1) / kLaneBlock * kLaneBlock;
+    stride = static_cast<int32_t>(PaddedPhaseTaps(static_cast<uint64_t>(tapsPerPhase)));
     const size_t P = static_cast<size_t>(stride);
+    // An output reads the `stride` inputs up to its newest, so that many
+    // less one are kept from before each call; at the start they are the
+    // silence before the sound.
+    historyFrames = static_cast<uint32_t>(P - 1);
     try {
-        input.assign(static_cast<size_t>(uint64_t{M} * (q + 1)), 0.0);
-        phaseTable.assign(size_t{L} * P, 0.0);
-        history.assign(2 * P, 0.0);
+        input.assign(historyFrames + static_cast<size_t>(uint64_t{M} * (q + 1)), 0.0f);
+        phaseTable.assign(size_t{L} * P, 0.0f);
         schedule.resize(L);
     } catch (const std::bad_alloc&) {
         Release();
@@ -191,27 +228,26 @@ bool ResampleConvert::Prepare(const SoundFormat& in, const SoundFormat& out, uin
     }
 
     // Phase j holds every L-th tap from j on, scaled by L for the gain the
-    // zeros of the upsampling take away.
+    // zeros of the upsampling take away, in reverse: its last entry meets
+    // the newest input, and the padding meets the oldest.
     const double* h = design.Taps();
     for (size_t j = 0; j < L; ++j) {
         for (size_t k = 0; k < P; ++k) {
             const size_t tap = j + k * L;
             if (tap < static_cast<size_t>(N)) {
-                phaseTable[j * P + k] = static_cast<double>(L) * h[tap];
+                phaseTable[j * P + (P - 1 - k)] =
+                    static_cast<PhaseTap>(static_cast<double>(L) * h[tap]);
             }
         }
     }
-    writeIndex = stride - 1;
 
     // In upsampled time t, input i arrives at t = i L and output k is due
-    // at t = (k + 1) M - 1; its phase is t mod L.
-    uint64_t arrived = 0;
+    // at t = (k + 1) M - 1; its phase is t mod L, and its newest input the
+    // (t / L)-th of the period.
     for (uint32_t k = 0; k < L; ++k) {
         const uint64_t t = (uint64_t{k} + 1) * M - 1;
-        const uint64_t total = t / L + 1;
-        schedule[k].inputs = static_cast<uint32_t>(total - arrived);
+        schedule[k].newest = static_cast<uint32_t>(t / L);
         schedule[k].offset = static_cast<uint32_t>(t % L * P);
-        arrived = total;
     }
 
     delayOutputs = ((int64_t{N} - 1) / 2 - int64_t{M} + 1) / int64_t{M};
@@ -239,29 +275,36 @@ void ResampleConvert::Store(double y, void* out, uint32_t index) const {
     }
 }
 
-void ResampleConvert::RunPeriod(const double* x, void* out, uint32_t& written, uint64_t limit) {
+void ResampleConvert::RunPeriod(const Sample* x, void* out, uint32_t& written, uint64_t limit) {
     const int32_t P = stride;
-    double* ring = history.data();
-    for (const Step& step : schedule) {
-        for (uint32_t i = 0; i < step.inputs; ++i) {
-            ring[writeIndex] = *x;
-            ring[writeIndex + P] = *x;
-            ++x;
-            if (--writeIndex < 0) {
-                writeIndex = P - 1;
-            }
-        }
+    const PhaseTap* table = phaseTable.data();
+    // Each output reads the P inputs that end at its newest.
+    const Sample* window = x - historyFrames;
+    const auto keep = [&](double y) {
         if (delayOutputs > 0) {
             // The filter's delay: these outputs precede the first input.
             --delayOutputs;
-            continue;
+        } else if (limit > 0) {
+            Store(y, out, written++);
+            --limit;
         }
-        if (limit == 0) {
-            continue;
-        }
-        const double y = DotProduct(ring + writeIndex + 1, phaseTable.data() + step.offset, P);
-        Store(y, out, written++);
-        --limit;
+    };
+    size_t k = 0;
+    for (; k + 1 < schedule.size(); k += 2) {
+        const Step& a = schedule[k];
+        const Step& b = schedule[k + 1];
+        double ya = 0.0, yb = 0.0;
+        DotProducts(window + a.newest, table + a.offset, window + b.newest, table + b.offset, P, ya,
+                    yb);
+        keep(ya);
+        keep(yb);
+    }
+    if (k < schedule.size()) {
+        const Step& a = schedule[k];
+        double ya = 0.0, unused = 0.0;
+        DotProducts(window + a.newest, table + a.offset, window + a.newest, table + a.offset, P, ya,
+                    unused);
+        keep(ya);
     }
 }
 
@@ -270,7 +313,7 @@ bool ResampleConvert::Convert(const void* in, uint32_t frames, void* out, uint32
     if (!prepared || finishing || frames > maxFrames || (frames > 0 && in == nullptr)) {
         return false;
     }
-    double* x = input.data() + leftover;
+    Sample* x = input.data() + historyFrames + leftover;
     switch (sampleKind) {
         case kLinear16: {
             const auto* s = static_cast<const int16_t*>(in);
@@ -294,10 +337,13 @@ bool ResampleConvert::Convert(const void* in, uint32_t frames, void* out, uint32
     framesIn += used;
     uint32_t written = 0;
     for (uint32_t p = 0; p < periods; ++p) {
-        RunPeriod(input.data() + size_t{p} * M, out, written, std::numeric_limits<uint64_t>::max());
+        RunPeriod(input.data() + historyFrames + size_t{p} * M, out, written,
+                  std::numeric_limits<uint64_t>::max());
     }
     leftover = available - used;
-    std::copy(input.begin() + used, input.begin() + used + leftover, input.begin());
+    // The inputs the next outputs still reach, and those not yet used, move
+    // to the front.
+    std::copy(input.begin() + used, input.begin() + used + historyFrames + leftover, input.begin());
     framesOut += written;
     outFrames = written;
     return true;
@@ -316,9 +362,11 @@ bool ResampleConvert::Finish(void* out, uint32_t& outFrames) {
     // input; zero periods push them out.
     uint32_t written = 0;
     while (framesOut + written < expectedOut && written + L <= outMax) {
-        std::fill(input.begin() + leftover, input.begin() + M, 0.0);
+        Sample* period = input.data() + historyFrames;
+        std::fill(period + leftover, period + M, 0.0f);
         leftover = 0;
-        RunPeriod(input.data(), out, written, expectedOut - framesOut - written);
+        RunPeriod(period, out, written, expectedOut - framesOut - written);
+        std::copy(input.begin() + M, input.begin() + M + historyFrames, input.begin());
     }
     framesOut += written;
     outFrames = written;

@@ -58,6 +58,9 @@ public:
     // Empty when the pair of rates can be converted with this design,
     // otherwise the reason for a message.
     std::string DesignProblem(uint32_t inRate, uint32_t outRate) const;
+    // The bytes of the phase table Prepare allocates for the pair, padding
+    // included; 0 when no filter can be designed.
+    uint64_t PhaseTableBytes(uint32_t inRate, uint32_t outRate) const;
 
     bool CanConvert(const SoundFormat& in, const SoundFormat& out) const override;
     std::unique_ptr<SoundConvertComponent> Clone() const override;
@@ -74,10 +77,16 @@ public:
     uint32_t GetM() const { return M; }
     int32_t GetTapsPerPhase() const { return tapsPerPhase; }
     int64_t GetDelayOutputs() const { return delayOutputs; }
+    uint64_t GetPhaseTableBytes() const { return phaseTable.size() * sizeof(PhaseTap); }
 
 private:
+    // Taps and samples in single precision: their 24 bits lie far below the
+    // filter's stop band, and the kernel sums in double precision.
+    using PhaseTap = float;
+    using Sample = float;
+
     struct Step {
-        uint32_t inputs;  // input samples arriving before this output
+        uint32_t newest;  // the period's newest input this output meets
         uint32_t offset;  // first phase-table entry of this output's phase
     };
 
@@ -85,7 +94,7 @@ private:
     void Release();
     // One period: M inputs in, L outputs computed; the first delayOutputs
     // are dropped, then at most `limit` are stored at out[written...].
-    void RunPeriod(const double* x, void* out, uint32_t& written, uint64_t limit);
+    void RunPeriod(const Sample* x, void* out, uint32_t& written, uint64_t limit);
     void Store(double y, void* out, uint32_t index) const;
 
     uint32_t sampleKind = 0;  // bits << 16 | encoding
@@ -104,11 +113,11 @@ private:
     uint64_t expectedOut = 0;
     std::vector<Step> schedule;
     int32_t tapsPerPhase = 0;
-    int32_t stride = 0;  // taps per phase padded to whole kernel blocks
-    std::vector<double> history;
-    int32_t writeIndex = 0;
-    std::vector<double> phaseTable;
-    std::vector<double> input;  // leftover samples first, then the new ones
+    int32_t stride = 0;          // taps per phase padded to whole kernel blocks
+    uint32_t historyFrames = 0;  // inputs kept from before each call, stride - 1
+    std::vector<PhaseTap> phaseTable;
+    // The kept inputs, the leftover ones, then the new ones.
+    std::vector<Sample> input;
     uint32_t leftover = 0;
     uint32_t maxFrames = 0;
     uint32_t outMax = 0;

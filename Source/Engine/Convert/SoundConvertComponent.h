@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Engine/Stream/SoundFormat.h"
 
@@ -32,6 +33,9 @@ public:
                          uint32_t& outMaxFrames) = 0;
     virtual bool Convert(const void* in, uint32_t frames, void* out, uint32_t& outFrames) = 0;
     virtual bool Finish(void* out, uint32_t& outFrames) = 0;
+    // Why the last Prepare returned false, for the user ("24-bit float
+    // samples are not supported"); empty where the component cannot say.
+    virtual std::string PrepareFailure() const { return {}; }
     // The factor by which the component changes the duration beyond the
     // ratio of the sampling rates.
     virtual long double Ratio() const { return 1.0L; }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Engine/Convert/SoundConvertComponent.h"
 #include "Engine/Stream/Callback.h"
@@ -44,12 +45,17 @@ public:
     // at the destination's position. False on any failure, a short write or
     // a cancel.
     bool Execute(SoundStream& source, SoundStream& destination);
+    // What made the last Execute fail, for the user; empty after a success
+    // or a cancel.
+    const std::string& GetErrorText() const { return errorText; }
 
 private:
     void Report(uint64_t total, uint64_t done);
+    bool Fail(std::string text);
 
     std::unique_ptr<SoundConvertComponent> component;
     uint32_t chunkFrames = kDefaultChunkFrames;
     CallbackContainer<ProgressCallbackParams> callbacks;
     std::atomic<bool> cancelRequested{false};
+    std::string errorText;
 };

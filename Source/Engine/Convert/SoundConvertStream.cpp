@@ -232,6 +232,29 @@ bool SoundConvertStream::Seek(int32_t offset, int origin) {
     if (source == nullptr || !seekable) {
         return false;
     }
+    if (origin != FromCurrent) {
+        return SeekSource(offset, origin);
+    }
+    // Counted from the position reported, which trails the source by the
+    // frames waiting in the queue. A step forward within the queue skips
+    // frames there, and the conversion runs on.
+    const size_t frameBytes = format.GetBlockAlign();
+    const uint64_t waiting = fifo.Available() / frameBytes;
+    if (offset >= 0 && static_cast<uint64_t>(offset) <= waiting &&
+        format.GetFramesPerBlock() == 1) {
+        fifo.Skip(static_cast<size_t>(offset) * frameBytes);
+        fifo.Compact();
+        position += static_cast<uint32_t>(offset);
+        return true;
+    }
+    const int64_t target = int64_t{position} + offset;
+    if (target < 0 || target > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    return SeekSource(static_cast<int32_t>(target), FromStart);
+}
+
+bool SoundConvertStream::SeekSource(int32_t offset, int origin) {
     const SoundFormat& sourceFormat = source->GetFormat();
     const long double scaled =
         static_cast<long double>(int64_t{offset} * sourceFormat.GetSamplingRate() /

@@ -27,7 +27,9 @@ public:
     bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override;
     bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override;
     // Seeks the source to the matching frame; frames converted ahead are
-    // discarded and the read converter starts a new run.
+    // discarded and the read converter starts a new run. From the current
+    // position, the offset counts from the position reported; a step forward
+    // within the frames converted ahead only skips them.
     bool Seek(int32_t offset, int origin) override;
     uint32_t GetPosition() override { return position; }
 
@@ -39,6 +41,8 @@ private:
     // Moves whole frames from the FIFO to `out`; returns how many.
     uint32_t TakeFromFifo(uint8_t* out, uint32_t wanted);
     bool RestartRead();
+    // Seeks the source, the offset given in target frames.
+    bool SeekSource(int32_t offset, int origin);
     bool AppendConverted(uint32_t frames);
 
     SoundStream* source = nullptr;

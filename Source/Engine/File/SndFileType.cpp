@@ -233,7 +233,21 @@ std::string FileExtensionOf(const std::string& path) {
 
 int FileTypeIdFromPath(const std::string& path) {
     const std::string extension = FileExtensionOf(path);
-    return extension.empty() ? kFileTypeNone : GetSupportFormats().FindIdByExtension(extension);
+    if (extension.empty()) {
+        return kFileTypeNone;
+    }
+    // Names other tools give these types; they open, but the save choices
+    // keep the table's own extensions.
+    static const struct {
+        const char* extension;
+        int id;
+    } kOtherNames[] = {{"aifc", kFileTypeAiff}, {"snd", kFileTypeAU}};
+    for (const auto& other : kOtherNames) {
+        if (extension == other.extension) {
+            return other.id;
+        }
+    }
+    return GetSupportFormats().FindIdByExtension(extension);
 }
 
 const char* FileTypeKey(int typeId) {

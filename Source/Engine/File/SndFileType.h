@@ -111,8 +111,9 @@ int SaveFilterIndexForType(int typeId);
 // The extension of a path's file name, ASCII lower-cased and without the
 // dot; empty when the name has none.
 std::string FileExtensionOf(const std::string& path);
-// The type of a path by its extension, case-insensitively; 0 when the
-// extension is not registered.
+// The type of a path by its extension, case-insensitively: the registered
+// extensions and the other names sound files of these types carry (.aifc,
+// .snd); 0 otherwise.
 int FileTypeIdFromPath(const std::string& path);
 // Whether a file of this id (from the path) must be described by the user
 // before it can be opened: headerless PCM and unknown extensions.

@@ -55,11 +55,23 @@ bool WaveFileStream::CheckCreatable() {
     return true;
 }
 
-bool WaveFileStream::ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx& wave,
-                                     uint64_t& afterFormat) {
+bool WaveFileStream::FindInRiff(ChunkInfo& chunk, uint64_t from) {
+    if (FindChunkFrom(file, chunk, from, riffEnd > from ? riffEnd - from : 0, bigEndian) ==
+        kChunkOk) {
+        return true;
+    }
+    // Streaming writers leave a RIFF size of 0, or one too small for the
+    // chunks that follow, since they never come back to fix it: look on to
+    // the end of the file, as other readers do.
+    return riffEnd < fileEnd &&
+           FindChunkFrom(file, chunk, from, fileEnd > from ? fileEnd - from : 0, bigEndian) ==
+               kChunkOk;
+}
+
+bool WaveFileStream::ReadFormatChunk(WaveFormatEx& wave, uint64_t& afterFormat) {
     ChunkInfo fmt;
     fmt.SetId("fmt ");
-    if (FindChunk(file, fmt, &riffBounded, false) != kChunkOk) {
+    if (!FindInRiff(fmt, riffChunk.dataOffset + riffChunk.headerSkip)) {
         return FailFormat(fileName + " has no \"fmt \" chunk");
     }
     if (fmt.size < kWaveMinFormatBytes) {
@@ -71,35 +83,44 @@ bool WaveFileStream::ReadFormatChunk(const ChunkInfo& riffBounded, WaveFormatEx&
     if (std::fread(bytes, 1, wanted, file) != wanted) {
         return FailFormat(fileName + " ends inside its \"fmt \" chunk");
     }
-    wave = ParseWaveFormatRecord(bytes, wanted);
+    wave = ParseWaveFormatRecord(bytes, wanted, bigEndian);
     afterFormat = fmt.dataOffset + fmt.size + (fmt.size & 1);
     return true;
 }
 
+// "RIFF" files hold little-endian fields and samples; "RIFX" files are the
+// same layout with both big-endian.
+bool WaveFileStream::ReadRiffHeader() {
+    uint8_t formType[4];
+    for (const bool big : {false, true}) {
+        riffChunk.SetId(big ? "RIFX" : "RIFF");
+        if (FindChunkFrom(file, riffChunk, 0, std::numeric_limits<uint64_t>::max(), big) ==
+                kChunkOk &&
+            std::fread(formType, 1, 4, file) == 4 && std::memcmp(formType, "WAVE", 4) == 0) {
+            bigEndian = big;
+            riffChunk.headerSkip = 4;
+            return true;
+        }
+    }
+    return FailFormat(fileName + " is not a RIFF WAVE file (nor its big-endian form RIFX)");
+}
+
 bool WaveFileStream::ReadHeader() {
     const long long fileSize = FileSize(file);
-    riffChunk.SetId("RIFF");
-    uint8_t formType[4];
-    if (FindChunkFrom(file, riffChunk, 0, std::numeric_limits<uint64_t>::max(), false) !=
-            kChunkOk ||
-        std::fread(formType, 1, 4, file) != 4 || std::memcmp(formType, "WAVE", 4) != 0) {
-        return FailFormat(fileName + " is not a RIFF WAVE file");
+    if (!ReadRiffHeader()) {
+        return false;
     }
-    riffChunk.headerSkip = 4;
     // The RIFF size bounds the search, but never beyond the end of the file.
-    ChunkInfo riffBounded = riffChunk;
-    const uint64_t present = static_cast<uint64_t>(std::max(fileSize, 0LL));
-    const uint64_t riffEnd = std::min<uint64_t>(riffChunk.dataOffset + riffChunk.size, present);
-    riffBounded.size = static_cast<uint32_t>(riffEnd - std::min(riffEnd, riffChunk.dataOffset));
+    fileEnd = static_cast<uint64_t>(std::max(fileSize, 0LL));
+    riffEnd = std::min<uint64_t>(riffChunk.dataOffset + riffChunk.size, fileEnd);
 
     WaveFormatEx wave;
     uint64_t afterFormat = 0;
-    if (!ReadFormatChunk(riffBounded, wave, afterFormat)) {
+    if (!ReadFormatChunk(wave, afterFormat)) {
         return false;
     }
     dataChunk.SetId("data");
-    const uint64_t limit = riffEnd > afterFormat ? riffEnd - afterFormat : 0;
-    if (FindChunkFrom(file, dataChunk, afterFormat, limit, false) != kChunkOk) {
+    if (!FindInRiff(dataChunk, afterFormat)) {
         return FailFormat(fileName + " has no \"data\" chunk after its \"fmt \" chunk");
     }
 
@@ -109,10 +130,14 @@ bool WaveFileStream::ReadHeader() {
         return FailFormat(fileName + " " + why);
     }
     format = header;
-    format.SetByteOrder(ByteOrder::LittleEndian);
-    length = FramesPresent(dataChunk.size, dataChunk.dataOffset, fileSize, wave.nBlockAlign);
+    format.SetByteOrder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+    // A writer that never completed its header left both sizes 0; its
+    // samples run to the end of the file.
+    const bool unfinished = riffChunk.size == 0 && dataChunk.size == 0;
+    const uint64_t statedBytes = unfinished ? fileEnd : dataChunk.size;
+    length = FramesPresent(statedBytes, dataChunk.dataOffset, fileSize, wave.nBlockAlign);
     const uint64_t dataEnd = dataChunk.dataOffset + dataChunk.size + (dataChunk.size & 1);
-    dataIsLast = dataEnd >= present;
+    dataIsLast = unfinished || dataEnd >= fileEnd;
     if (::fseeko(file, static_cast<off_t>(dataChunk.dataOffset), SEEK_SET) != 0) {
         return Fail("cannot read " + fileName);
     }
@@ -122,6 +147,7 @@ bool WaveFileStream::ReadHeader() {
 }
 
 bool WaveFileStream::CreateHeader() {
+    bigEndian = false;
     format.SetByteOrder(ByteOrder::LittleEndian);
     uint8_t header[kWaveHeaderBytes];
     WriteWaveHeader(header, format, 0);
@@ -178,11 +204,11 @@ bool WaveFileStream::UpdateHeaderSizes() {
         ok = ::fseeko(file, static_cast<off_t>(dataChunk.dataOffset + dataBytes), SEEK_SET) == 0 &&
              std::fputc(0, file) != EOF;
     }
-    StoreU32(field, static_cast<uint32_t>(dataBytes), false);
+    StoreU32(field, static_cast<uint32_t>(dataBytes), bigEndian);
     ok = ok && ::fseeko(file, static_cast<off_t>(dataChunk.dataOffset - 4), SEEK_SET) == 0 &&
          std::fwrite(field, 1, 4, file) == 4;
     const uint64_t riffBytes = dataChunk.dataOffset + dataBytes + pad - riffChunk.dataOffset;
-    StoreU32(field, static_cast<uint32_t>(riffBytes), false);
+    StoreU32(field, static_cast<uint32_t>(riffBytes), bigEndian);
     ok = ok && ::fseeko(file, static_cast<off_t>(riffChunk.dataOffset - 4), SEEK_SET) == 0 &&
          std::fwrite(field, 1, 4, file) == 4 && std::fflush(file) == 0;
     if (!ok) {

@@ -7,10 +7,18 @@
 
 namespace {
 
-// The sub-format GUIDs of an extensible "fmt " share these 12 bytes after
-// the 4-byte format tag.
-constexpr uint8_t kSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                        0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The sub-format GUIDs of an extensible "fmt " share everything after the
+// 4-byte format tag: two 16-bit fields, stored in the file's byte order,
+// and these eight bytes.
+constexpr uint16_t kSubFormatData2 = 0x0000;
+constexpr uint16_t kSubFormatData3 = 0x0010;
+constexpr uint8_t kSubFormatData4[8] = {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+bool HasStandardSubFormat(const uint8_t* guid, bool bigEndian) {
+    return LoadU16(guid + 4, bigEndian) == kSubFormatData2 &&
+           LoadU16(guid + 6, bigEndian) == kSubFormatData3 &&
+           std::memcmp(guid + 8, kSubFormatData4, sizeof kSubFormatData4) == 0;
+}
 
 bool IsDecodedEncoding(SoundEncoding e) {
     return e == SoundEncoding::LinearPCM || e == SoundEncoding::UnsignedPCM ||
@@ -19,18 +27,18 @@ bool IsDecodedEncoding(SoundEncoding e) {
 
 }  // namespace
 
-WaveFormatEx ParseWaveFormatRecord(const uint8_t* p, uint32_t bytes) {
+WaveFormatEx ParseWaveFormatRecord(const uint8_t* p, uint32_t bytes, bool bigEndian) {
     WaveFormatEx w;
-    w.wFormatTag = LoadU16(p + 0, false);
-    w.nChannels = LoadU16(p + 2, false);
-    w.nSamplesPerSec = LoadU32(p + 4, false);
-    w.nAvgBytesPerSec = LoadU32(p + 8, false);
-    w.nBlockAlign = LoadU16(p + 12, false);
-    w.wBitsPerSample = LoadU16(p + 14, false);
-    w.cbSize = bytes >= 18 ? LoadU16(p + 16, false) : 0;
+    w.wFormatTag = LoadU16(p + 0, bigEndian);
+    w.nChannels = LoadU16(p + 2, bigEndian);
+    w.nSamplesPerSec = LoadU32(p + 4, bigEndian);
+    w.nAvgBytesPerSec = LoadU32(p + 8, bigEndian);
+    w.nBlockAlign = LoadU16(p + 12, bigEndian);
+    w.wBitsPerSample = LoadU16(p + 14, bigEndian);
+    w.cbSize = bytes >= 18 ? LoadU16(p + 16, bigEndian) : 0;
     if (w.wFormatTag == kWaveFormatExtensible && bytes >= kWaveExtensibleFormatBytes &&
-        w.cbSize >= 22 && std::memcmp(p + 28, kSubFormatTail, sizeof kSubFormatTail) == 0) {
-        const uint32_t subFormat = LoadU32(p + 24, false);
+        w.cbSize >= 22 && HasStandardSubFormat(p + 24, bigEndian)) {
+        const uint32_t subFormat = LoadU32(p + 24, bigEndian);
         if (subFormat == kWaveFormatPCM || subFormat == kWaveFormatIEEEFloat) {
             w.wFormatTag = static_cast<uint16_t>(subFormat);
         }
@@ -38,7 +46,31 @@ WaveFormatEx ParseWaveFormatRecord(const uint8_t* p, uint32_t bytes) {
     return w;
 }
 
-bool WaveRecordToFormat(const WaveFormatEx& record, SoundFormat& format, const char*& why) {
+namespace {
+
+// Samples of a width that is not a whole number of bytes (12 bits, 20 bits)
+// sit left-justified in containers of the next whole byte, with the low
+// bits zero; they read exactly as samples of the container's width. A
+// record whose block alignment does not match such containers is left as
+// it is, for the check below to refuse.
+WaveFormatEx WithContainerWidth(const WaveFormatEx& record) {
+    const uint16_t bits = record.wBitsPerSample;
+    if (record.wFormatTag != kWaveFormatPCM || bits % 8 == 0) {
+        return record;
+    }
+    const uint32_t containerBits = (uint32_t{bits} + 7) / 8 * 8;
+    if (uint64_t{record.nChannels} * containerBits / 8 != record.nBlockAlign) {
+        return record;
+    }
+    WaveFormatEx widened = record;
+    widened.wBitsPerSample = static_cast<uint16_t>(containerBits);
+    return widened;
+}
+
+}  // namespace
+
+bool WaveRecordToFormat(const WaveFormatEx& stated, SoundFormat& format, const char*& why) {
+    const WaveFormatEx record = WithContainerWidth(stated);
     SoundFormat f;
     f.FromWaveFormat(record);
     if (record.nBlockAlign == 0) {

@@ -12,14 +12,16 @@ constexpr uint32_t kWaveExtensibleFormatBytes = 40;
 constexpr uint32_t kWaveHeaderBytes = 46;
 
 // Reads the record from the first `bytes` (at least 16) bytes of a "fmt "
-// chunk. An extensible record whose sub-format is plain PCM or IEEE float
-// comes back with that format tag, so it reads as the plain format at its
-// container width; `statedBlockAlign` is the record's own block alignment.
-WaveFormatEx ParseWaveFormatRecord(const uint8_t* p, uint32_t bytes);
+// chunk, whose fields are big-endian in a "RIFX" file. An extensible record
+// whose sub-format is plain PCM or IEEE float comes back with that format
+// tag, so it reads as the plain format at its container width.
+WaveFormatEx ParseWaveFormatRecord(const uint8_t* p, uint32_t bytes, bool bigEndian = false);
 
 // The format a record describes, with the checks every reader applies:
 // nothing is 0, frames fit the 16-bit block alignment, and for the
 // encodings we decode the stated block alignment matches the frame size.
+// PCM of a width that is not a multiple of 8 bits reads as its container
+// width (12 bits as 16, 20 bits as 24) when the block alignment says so.
 // False with the reason in `why`.
 bool WaveRecordToFormat(const WaveFormatEx& record, SoundFormat& format, const char*& why);
 

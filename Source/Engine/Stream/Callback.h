@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // An observer of events that carry a record of type P.
@@ -44,6 +47,13 @@ private:
 // when the last Fire using it returns; an entry added is first called by
 // the next Fire. The list itself is guarded, because audio events are fired
 // from the audio threads.
+//
+// Remove waits for calls of the observer running on other threads, so an
+// observer may be destroyed as soon as Remove returns. A call running on the
+// removing thread itself (an observer removing itself or another observer
+// of the same Fire) is not waited for: it is further up that thread's stack.
+// The waiting needs an observer never to wait, while it runs, for a thread
+// that removes it.
 template <typename P>
 class CallbackContainer {
 public:
@@ -62,11 +72,17 @@ public:
     }
 
     void Remove(const Callback<P>& observer) {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             if ((*it)->observer->Equals(observer)) {
-                (*it)->removed = true;
+                const std::shared_ptr<Entry> entry = *it;
+                entry->removed = true;
                 entries.erase(it);
+                const std::thread::id self = std::this_thread::get_id();
+                callEnded.wait(lock, [&] {
+                    return std::all_of(entry->callers.begin(), entry->callers.end(),
+                                       [&](std::thread::id caller) { return caller == self; });
+                });
                 return;
             }
         }
@@ -78,10 +94,17 @@ public:
             std::lock_guard lock(mutex);
             snapshot = entries;
         }
+        const std::thread::id self = std::this_thread::get_id();
         for (const auto& entry : snapshot) {
-            if (!entry->removed) {
-                entry->observer->Invoke(params);
+            {
+                std::lock_guard lock(mutex);
+                if (entry->removed) {
+                    continue;
+                }
+                entry->callers.push_back(self);
             }
+            const CallEnd end{*this, *entry, self};
+            entry->observer->Invoke(params);
         }
     }
 
@@ -94,9 +117,24 @@ private:
     struct Entry {
         explicit Entry(std::unique_ptr<Callback<P>> o) : observer(std::move(o)) {}
         std::unique_ptr<Callback<P>> observer;
+        // Both guarded by the container's mutex.
         bool removed = false;
+        std::vector<std::thread::id> callers;  // threads running the observer now
+    };
+
+    // Marks a call ended however the observer returns.
+    struct CallEnd {
+        CallbackContainer& container;
+        Entry& entry;
+        std::thread::id caller;
+        ~CallEnd() {
+            std::lock_guard lock(container.mutex);
+            entry.callers.erase(std::find(entry.callers.begin(), entry.callers.end(), caller));
+            container.callEnded.notify_all();
+        }
     };
 
     mutable std::mutex mutex;
+    std::condition_variable callEnded;
     std::vector<std::shared_ptr<Entry>> entries;
 };

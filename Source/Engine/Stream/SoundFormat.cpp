@@ -1,6 +1,8 @@
 #include "Engine/Stream/SoundFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 SoundFormat::SoundFormat(SoundEncoding encoding_, ByteOrder byteOrder_, uint16_t channels_,
@@ -41,7 +43,8 @@ uint64_t SoundFormat::FramesToBytes(uint64_t frames) const {
 }
 
 uint64_t SoundFormat::BytesToFrames(uint64_t bytes) const {
-    const uint16_t bitsPerFrame = static_cast<uint16_t>(uint32_t{channels} * bitsPerSample);
+    // Up to 65535 channels of up to 65535 bits: 32 bits hold the product.
+    const uint32_t bitsPerFrame = uint32_t{channels} * bitsPerSample;
     if (bitsPerFrame == 0) {
         return 0;
     }
@@ -55,27 +58,29 @@ long double SoundFormat::FramesToSeconds(uint64_t frames) const {
     return static_cast<long double>(frames) / samplingRate;
 }
 
-namespace {
-
-template <typename T>
-T TruncateToUnsigned(long double value) {
-    if (!(value > 0)) {  // also catches NaN
+uint64_t SecondsToFrames(double seconds, uint64_t perSecond) {
+    // Far more than any product's rounding error (about 1e-16 of it), far
+    // less than the 1/1000 frame by which a millisecond time can fall short
+    // of the next frame.
+    constexpr double kToleranceFrames = 1e-6;
+    const double frames = seconds * static_cast<double>(perSecond) + kToleranceFrames;
+    if (!(frames >= 1.0)) {  // also catches NaN
         return 0;
     }
-    if (value >= static_cast<long double>(std::numeric_limits<T>::max())) {
-        return std::numeric_limits<T>::max();
+    // 2^64 is exact in double; anything at or above it saturates.
+    if (frames >= 18446744073709551616.0) {
+        return std::numeric_limits<uint64_t>::max();
     }
-    return static_cast<T>(value);
+    return static_cast<uint64_t>(frames);
 }
 
-}  // namespace
-
 uint32_t SoundFormat::SecondsToFrames(double seconds) const {
-    return TruncateToUnsigned<uint32_t>(static_cast<long double>(samplingRate) * seconds);
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(::SecondsToFrames(seconds, samplingRate), UINT32_MAX));
 }
 
 uint64_t SoundFormat::SecondsToBytes(double seconds) const {
-    return TruncateToUnsigned<uint64_t>(static_cast<long double>(bytesPerSecond) * seconds);
+    return ::SecondsToFrames(seconds, bytesPerSecond);
 }
 
 void SoundFormat::FromWaveFormat(const WaveFormatEx& w) {

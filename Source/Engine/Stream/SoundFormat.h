@@ -72,9 +72,10 @@ public:
     // Whole frames in b bytes; 0 when channels x bits is 0.
     uint64_t BytesToFrames(uint64_t bytes) const;
     long double FramesToSeconds(uint64_t frames) const;
-    // Truncated toward zero; negative or not-a-number seconds give 0 and
-    // values past the range give its maximum.
+    // The frame a time falls in, by the rule of the free SecondsToFrames
+    // below; values past the 32-bit range give its maximum.
     uint32_t SecondsToFrames(double seconds) const;
+    // Whole bytes in a time, by the same rule.
     uint64_t SecondsToBytes(double seconds) const;
 
     void FromWaveFormat(const WaveFormatEx& w);
@@ -100,6 +101,14 @@ private:
     uint16_t blockAlign = 0;
     uint32_t framesPerBlock = 1;
 };
+
+// Whole frames (or any unit counted `perSecond` times a second) in a time,
+// truncated toward zero. The product is computed in double with a tolerance
+// of a millionth of a frame, so that a decimal time gives the frame its
+// writer means: 0.3 s at 16000 Hz is frame 4800, although the nearest double
+// of 0.3 lies just below it. Negative and not-a-number times give 0, times
+// past the range its maximum. The one conversion of times to frames.
+uint64_t SecondsToFrames(double seconds, uint64_t perSecond);
 
 // The working format of documents: 16-bit signed little-endian linear PCM.
 SoundFormat WorkingFormat(uint16_t channels, uint32_t samplingRate);

@@ -124,16 +124,16 @@ bool Wave::WriteFile(const std::string& name, int type, const SoundFormat& targe
             return Fail(name + ": unknown file type", EINVAL);
         }
         if (!out->IsOpen()) {
-            return Fail(name + ": " + out->GetErrorText(), out->GetErrorCode());
+            return Fail(name + ": " + save.ForMessage(out->GetErrorText()), out->GetErrorCode());
         }
         if (!data->WriteTo(*out, scope, channel)) {
             if (!out->GetErrorText().empty()) {
-                Fail(name + ": " + out->GetErrorText(), out->GetErrorCode());
+                Fail(name + ": " + save.ForMessage(out->GetErrorText()), out->GetErrorCode());
             }
             return false;
         }
         if (!out->Close()) {
-            return Fail(name + ": " + out->GetErrorText(), out->GetErrorCode());
+            return Fail(name + ": " + save.ForMessage(out->GetErrorText()), out->GetErrorCode());
         }
     }
     if (!save.Commit()) {

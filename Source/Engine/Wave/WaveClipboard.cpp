@@ -41,19 +41,28 @@ bool FindWaveBody(const std::vector<uint8_t>& image, Chunk& riff) {
     return stated >= 4;
 }
 
-}  // namespace
-
-bool WaveClipboard::ParseFormat(const std::vector<uint8_t>& image, SoundFormat& format,
-                                uint32_t& frames) {
-    if (image.size() > kMaxImageBytes) {
-        return false;
-    }
-    Chunk riff, fmt, data;
-    if (!FindWaveBody(image, riff)) {
+// The "fmt " chunk and the "data" chunk after it, as the file reader finds
+// them: the frame count and the samples come from the same chunk, even in
+// an image with another "data" chunk before its "fmt ".
+bool FindFormatAndData(const std::vector<uint8_t>& image, Chunk& fmt, Chunk& data) {
+    Chunk riff;
+    if (image.size() > WaveClipboard::kMaxImageBytes || !FindWaveBody(image, riff)) {
         return false;
     }
     const uint64_t end = riff.dataOffset + riff.size;
     if (!FindChunkIn(image, riff.dataOffset, end, "fmt ", fmt) || fmt.size < kWaveMinFormatBytes) {
+        return false;
+    }
+    const uint64_t afterFormat = fmt.dataOffset + fmt.size + (fmt.size & 1);
+    return FindChunkIn(image, afterFormat, end, "data", data);
+}
+
+}  // namespace
+
+bool WaveClipboard::ParseFormat(const std::vector<uint8_t>& image, SoundFormat& format,
+                                uint32_t& frames) {
+    Chunk fmt, data;
+    if (!FindFormatAndData(image, fmt, data)) {
         return false;
     }
     const WaveFormatEx record = ParseWaveFormatRecord(
@@ -63,19 +72,14 @@ bool WaveClipboard::ParseFormat(const std::vector<uint8_t>& image, SoundFormat& 
     if (!WaveRecordToFormat(record, parsed, why) || parsed.GetBlockAlign() == 0) {
         return false;
     }
-    const uint64_t afterFormat = fmt.dataOffset + fmt.size + (fmt.size & 1);
-    if (!FindChunkIn(image, afterFormat, end, "data", data)) {
-        return false;
-    }
     format = parsed;
     frames = data.size / parsed.GetBlockAlign();
     return true;
 }
 
 bool WaveClipboard::FindData(const std::vector<uint8_t>& image, uint64_t& offset, uint32_t& size) {
-    Chunk riff, data;
-    if (!FindWaveBody(image, riff) ||
-        !FindChunkIn(image, riff.dataOffset, riff.dataOffset + riff.size, "data", data)) {
+    Chunk fmt, data;
+    if (!FindFormatAndData(image, fmt, data)) {
         return false;
     }
     offset = data.dataOffset;

@@ -85,15 +85,29 @@ SoundFormat TWaveEditor::TargetFormat() const {
     return wave->ChannelFormat(wave->GetActiveChannel());
 }
 
+void TWaveEditor::ClipSelectionToSound() {
+    WaveScope& selection = wave->SelectionScope();
+    const uint32_t total = wave->FrameCount();
+    const uint32_t start = std::min(selection.GetStart(), total);
+    const uint32_t length = std::min(selection.GetLength(), total - start);
+    if (start != selection.GetStart()) {
+        selection.SetStart(start);
+    }
+    if (length != selection.GetLength()) {
+        selection.SetLength(length);
+    }
+}
+
 bool TWaveEditor::ResizeSelection(uint32_t frames) {
     if (wave == nullptr || wave->IsReadOnly()) {
         return false;
     }
     WaveScope& selection = wave->SelectionScope();
-    const uint32_t start = selection.GetStart();
-    const uint32_t length = selection.GetLength();
     const int channel = wave->GetActiveChannel();
     wave->BeginUpdate();
+    ClipSelectionToSound();
+    const uint32_t start = selection.GetStart();
+    const uint32_t length = selection.GetLength();
     bool ok = true;
     if (length < frames) {
         ok = wave->GetData().InsertSilence(

@@ -54,7 +54,8 @@ public:
     UndoSuspension SuspendUndo() { return UndoSuspension(*this); }
 
     // Makes the selection `frames` long: silence is inserted at its end, or
-    // its first frames are deleted, in the active channel.
+    // its first frames are deleted, in the active channel. A selection that
+    // reaches past the end of the sound is first cut to the sound.
     bool ResizeSelection(uint32_t frames);
 
     bool Copy(SoundClipboard& clipboard);
@@ -70,6 +71,7 @@ private:
     // The working format of the active channel: one channel when a single
     // channel of a stereo sound is worked on.
     SoundFormat TargetFormat() const;
+    void ClipSelectionToSound();
 
     Wave* wave;
     bool undoEnabled = true;

@@ -186,27 +186,95 @@ bool WaveEditableObject::Load(const std::string& name, int type, const SoundForm
     return true;
 }
 
+// Receives the converted blocks of an insert and writes each into the gap
+// made for them, so the sound is never held twice: the gap is made once for
+// the frames expected, grown should more arrive, and what is left of it is
+// removed at the end.
+class WaveInsertStream : public SoundStream {
+public:
+    WaveInsertStream(WaveEditableObject& object_, uint32_t position_, int channel_,
+                     const SoundFormat& target)
+        : object(object_), position(position_), channel(channel_) {
+        format = target;
+        writable = true;
+    }
+    bool Read(void*, uint32_t, int32_t*) override { return false; }
+    bool Seek(int32_t, int) override { return false; }
+    uint32_t GetPosition() override { return written; }
+
+    bool Reserve(uint32_t frames) {
+        if (!object.InsertSilence(position + reserved, channel, frames)) {
+            return false;
+        }
+        reserved += frames;
+        return true;
+    }
+    bool Write(const void* buffer, uint32_t frames, int32_t* framesWritten) override {
+        const uint64_t end = uint64_t{written} + frames;
+        if (end > reserved &&
+            (end > kMaxFrames || !Reserve(static_cast<uint32_t>(end - reserved)))) {
+            return false;
+        }
+        std::unique_ptr<SoundStream> out =
+            object.OpenWriteStream(Scope(position + written, frames), channel);
+        int32_t put = 0;
+        if (!out || !out->Write(buffer, frames, &put) || put != static_cast<int32_t>(frames)) {
+            return false;
+        }
+        written = static_cast<uint32_t>(end);
+        length = written;
+        Report(framesWritten, frames);
+        return true;
+    }
+    // Removes the part of the gap no block filled, or on failure all of it.
+    void Trim(bool keepWritten) {
+        const uint32_t keep = keepWritten ? written : 0;
+        object.RemoveInserted(position + keep, channel, reserved - keep);
+        reserved = keep;
+    }
+
+private:
+    WaveEditableObject& object;
+    uint32_t position;
+    int channel;
+    uint32_t reserved = 0;
+    uint32_t written = 0;
+};
+
+// Takes out frames an insert added: in one channel of a multi-channel sound
+// that channel's samples move back down and the frames the insert added at
+// the end, silent in every channel by then, go.
+void WaveEditableObject::RemoveInserted(uint32_t position, int channel, uint32_t count) {
+    if (count == 0 || !DeleteRange(Scope(position, count), channel)) {
+        return;
+    }
+    if (channel != 0 && workingFormat.GetChannels() > 1) {
+        frames -= std::min(count, frames);
+        Resize(frames);
+    }
+}
+
 bool WaveEditableObject::InsertFrom(SoundStream& stream, uint32_t position, int channel) {
     const SoundFormat target = ChannelFormat(channel);
-    std::string error;
-    std::unique_ptr<SoundMemoryStream> converted = ConvertToMemory(
-        stream, target, owner.LongOperationOptions(ConvertBlockFrames(target)), error);
-    if (!converted) {
-        return owner.Fail(error, errno);
+    const SoundFormat& source = stream.GetFormat();
+    if (source.GetSamplingRate() == 0) {
+        return owner.Fail("the sound to insert has a sampling rate of 0", EINVAL);
     }
-    const uint32_t count = converted->GetLength();
     position = std::min(position, frames);
+    const uint64_t remaining =
+        stream.GetLength() - std::min(stream.GetPosition(), stream.GetLength());
+    const uint64_t expected = std::min<uint64_t>(
+        remaining * target.GetSamplingRate() / source.GetSamplingRate(), kMaxFrames - frames);
     owner.BeginUpdate();
-    bool ok = InsertSilence(position, channel, count);
-    if (ok && count > 0) {
-        std::unique_ptr<SoundStream> out = OpenWriteStream(Scope(position, count), channel);
-        int32_t put = 0;
-        ok = out && out->Write(converted->GetBuffer(), count, &put) &&
-             put == static_cast<int32_t>(count);
-        if (!ok) {
-            owner.Fail("cannot write the inserted sound", 0);
-        }
+    WaveInsertStream gap(*this, position, channel, target);
+    bool ok = gap.Reserve(static_cast<uint32_t>(expected));
+    std::string error;
+    if (ok &&
+        !ConvertSound(stream, gap, owner.LongOperationOptions(ConvertBlockFrames(target)), error)) {
+        owner.Fail(error.empty() ? "cannot write the inserted sound" : error, errno);
+        ok = false;
     }
+    gap.Trim(ok);
     owner.EndUpdate();
     return ok;
 }

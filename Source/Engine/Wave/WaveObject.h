@@ -86,6 +86,8 @@ public:
 
 private:
     friend class WaveAppendStream;
+    friend class WaveInsertStream;
+    void RemoveInserted(uint32_t position, int channel, uint32_t count);
     bool Resize(uint64_t newFrames);
     // Grows the block to hold at least `wanted` frames without changing the
     // frame count; used while a load appends.

@@ -1,19 +1,32 @@
 #include "Platform/Desktop/RegistryStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QMetaType>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <utility>
+#include <vector>
+
+#include "Platform/System/SafeSave.h"
 
 namespace {
+
+// Full value names ("key/sub/name", the key path with slashes) to values.
+using StoreMap = QMap<QString, QVariant>;
 
 // A line of the file whose value is none of the three types. It is kept so
 // that nothing the user wrote is dropped unless a value replaces it.
@@ -200,11 +213,16 @@ QVariant ParseValue(const QString& text) {
     return QVariant::fromValue(UnreadableValue{text});
 }
 
-bool ReadStoreFile(QIODevice& device, QSettings::SettingsMap& map) {
+// Lines it cannot use are reported on stderr when `warn`.
+bool ReadStoreFile(QIODevice& device, StoreMap& map, bool warn) {
     const QString content = QString::fromUtf8(device.readAll());
     const QStringList lines = content.split(u'\n');
     QString group;  // the current key in the store's notation; empty before the first
     int lineNumber = 0;
+    const auto report = [&](const char* what) {
+        if (warn)
+            Warn(device, lineNumber, what);
+    };
     for (QString line : lines) {
         ++lineNumber;
         if (line.endsWith(u'\r'))
@@ -214,7 +232,7 @@ bool ReadStoreFile(QIODevice& device, QSettings::SettingsMap& map) {
             continue;
         if (trimmed.startsWith(u'[')) {
             if (!trimmed.endsWith(u']') || trimmed.size() < 3) {
-                Warn(device, lineNumber, "malformed key line");
+                report("malformed key line");
                 group.clear();
                 continue;
             }
@@ -225,15 +243,15 @@ bool ReadStoreFile(QIODevice& device, QSettings::SettingsMap& map) {
         qsizetype pos = 0;
         QString name;
         if (!Unquote(trimmed, pos, name) || pos >= trimmed.size() || trimmed[pos] != u'=') {
-            Warn(device, lineNumber, "not a value line");
+            report("not a value line");
             continue;
         }
         if (group.isEmpty()) {
-            Warn(device, lineNumber, "value outside any key");
+            report("value outside any key");
             continue;
         }
         if (name.isEmpty() || name.contains(u'/')) {
-            Warn(device, lineNumber, "value name empty or holding '/'");
+            report("value name empty or holding '/'");
             continue;
         }
         map.insert(group + u'/' + name, ParseValue(trimmed.mid(pos + 1)));
@@ -241,7 +259,7 @@ bool ReadStoreFile(QIODevice& device, QSettings::SettingsMap& map) {
     return true;
 }
 
-bool WriteStoreFile(QIODevice& device, const QSettings::SettingsMap& map) {
+bool WriteStoreFile(QIODevice& device, const StoreMap& map) {
     // The map is sorted by full name, which interleaves a key's values with
     // those of its subkeys; gather each key's values first.
     std::map<QString, std::vector<std::pair<QString, QVariant>>> groups;
@@ -283,17 +301,115 @@ bool WriteStoreFile(QIODevice& device, const QSettings::SettingsMap& map) {
     return device.write(bytes) == bytes.size();
 }
 
-QSettings::Format StoreFormat() {
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("conf"), ReadStoreFile, WriteStoreFile);
-    return format;
-}
-
 QString ToQ(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Reads the store's file into `values`; a missing file holds nothing.
+// False when the file is there but cannot be read.
+bool LoadStoreFile(const std::string& path, StoreMap& values, bool warn) {
+    values.clear();
+    QFile file(ToQ(path));
+    if (!file.exists()) {
+        return true;
+    }
+    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return ReadStoreFile(file, values, warn);
+}
+
+std::string FolderOf(const std::string& filePath) {
+    const std::filesystem::path folder = std::filesystem::path(filePath).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Holds an advisory lock on the folder of the store's file while the
+// object lives, so that two of our processes flushing at once merge their
+// changes one after the other. A folder that cannot be locked (some
+// network filesystems) is written without it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& filePath)
+        : fd(::open(FolderOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
+        }
+    }
+    ~FolderLock() {
+        if (fd >= 0) {
+            ::close(fd);  // releases the lock
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd;
+};
+
 }  // namespace
+
+// The values as this store sees them, and the changes made since the file
+// was read, in order, to be laid over the file's values at the next flush.
+struct RegistryStore::Contents {
+    struct Change {
+        enum Kind { SetValue, RemoveValue, RemoveKey } kind;
+        QString name;  // the value's full name, or the key's group
+        QVariant value;
+    };
+
+    StoreMap values;
+    std::vector<Change> changes;
+    bool readable = true;
+
+    static void Apply(const Change& change, StoreMap& map) {
+        switch (change.kind) {
+            case Change::SetValue:
+                map.insert(change.name, change.value);
+                break;
+            case Change::RemoveValue:
+                map.remove(change.name);
+                break;
+            case Change::RemoveKey: {
+                const QString prefix = change.name + u'/';
+                for (auto it = map.lowerBound(prefix);
+                     it != map.end() && it.key().startsWith(prefix);) {
+                    it = map.erase(it);
+                }
+                break;
+            }
+        }
+    }
+    void Record(Change change) {
+        Apply(change, values);
+        changes.push_back(std::move(change));
+    }
+    void Set(const QString& name, const QVariant& value) {
+        Record({Change::SetValue, name, value});
+    }
+    void RemoveValue(const QString& name) { Record({Change::RemoveValue, name, {}}); }
+    void RemoveKey(const QString& group) { Record({Change::RemoveKey, group, {}}); }
+
+    // Names of the values directly in the key, in the store's order.
+    QStringList ValueNames(const QString& group) const {
+        const QString prefix = group + u'/';
+        QStringList names;
+        for (auto it = values.lowerBound(prefix); it != values.end() && it.key().startsWith(prefix);
+             ++it) {
+            const QString rest = it.key().mid(prefix.size());
+            if (!rest.contains(u'/')) {
+                names.append(rest);
+            }
+        }
+        return names;
+    }
+    bool HoldsValuesBelow(const QString& group) const {
+        const QString prefix = group + u'/';
+        const auto it = values.lowerBound(prefix);
+        return it != values.end() && it.key().startsWith(prefix);
+    }
+};
 
 // RegistryKey
 
@@ -319,31 +435,29 @@ bool RegistryKey::CheckName(const std::string& name) {
 bool RegistryKey::ValueExists(const std::string& name) const {
     if (name.empty() || name.find('/') != std::string::npos)
         return false;
-    return store.settings->contains(ToQ(QualifiedName(name)));
+    return store.contents->values.contains(ToQ(QualifiedName(name)));
 }
 
 std::vector<std::string> RegistryKey::GetValueNames() const {
     std::vector<std::string> names;
-    store.settings->beginGroup(ToQ(group));
-    for (const QString& key : store.settings->childKeys()) {
+    for (const QString& key : store.contents->ValueNames(ToQ(group))) {
         names.push_back(key.toStdString());
     }
-    store.settings->endGroup();
     return names;
 }
 
 bool RegistryKey::WriteInteger(const std::string& name, int32_t value) {
     if (!CheckName(name))
         return false;
-    store.settings->setValue(ToQ(QualifiedName(name)),
-                             QVariant::fromValue<quint32>(static_cast<uint32_t>(value)));
+    store.contents->Set(ToQ(QualifiedName(name)),
+                        QVariant::fromValue<quint32>(static_cast<uint32_t>(value)));
     return true;
 }
 
 bool RegistryKey::ReadInteger(const std::string& name, int32_t& value) {
     if (!CheckName(name))
         return false;
-    const QVariant stored = store.settings->value(ToQ(QualifiedName(name)));
+    const QVariant stored = store.contents->values.value(ToQ(QualifiedName(name)));
     if (!stored.isValid())
         return Fail(name, "no such value");
     if (stored.metaType() != QMetaType::fromType<quint32>()) {
@@ -395,14 +509,14 @@ bool RegistryKey::WriteBinary(const std::string& name, const std::vector<uint8_t
         return false;
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<qsizetype>(bytes.size()));
-    store.settings->setValue(ToQ(QualifiedName(name)), QVariant::fromValue(data));
+    store.contents->Set(ToQ(QualifiedName(name)), QVariant::fromValue(data));
     return true;
 }
 
 bool RegistryKey::ReadBinary(const std::string& name, std::vector<uint8_t>& bytes) {
     if (!CheckName(name))
         return false;
-    const QVariant stored = store.settings->value(ToQ(QualifiedName(name)));
+    const QVariant stored = store.contents->values.value(ToQ(QualifiedName(name)));
     if (!stored.isValid())
         return Fail(name, "no such value");
     if (stored.metaType() != QMetaType::fromType<QByteArray>()) {
@@ -416,14 +530,14 @@ bool RegistryKey::ReadBinary(const std::string& name, std::vector<uint8_t>& byte
 bool RegistryKey::WriteString(const std::string& name, const std::string& value) {
     if (!CheckName(name))
         return false;
-    store.settings->setValue(ToQ(QualifiedName(name)), QVariant::fromValue(ToQ(value)));
+    store.contents->Set(ToQ(QualifiedName(name)), QVariant::fromValue(ToQ(value)));
     return true;
 }
 
 bool RegistryKey::ReadString(const std::string& name, std::string& value) {
     if (!CheckName(name))
         return false;
-    const QVariant stored = store.settings->value(ToQ(QualifiedName(name)));
+    const QVariant stored = store.contents->values.value(ToQ(QualifiedName(name)));
     if (!stored.isValid())
         return Fail(name, "no such value");
     if (stored.metaType() != QMetaType::fromType<QString>()) {
@@ -436,16 +550,22 @@ bool RegistryKey::ReadString(const std::string& name, std::string& value) {
 bool RegistryKey::DeleteValue(const std::string& name) {
     if (!CheckName(name))
         return false;
-    store.settings->remove(ToQ(QualifiedName(name)));
+    store.contents->RemoveValue(ToQ(QualifiedName(name)));
     return true;
 }
 
 // RegistryStore
 
 RegistryStore::RegistryStore(const std::string& filePath)
-    : filePath(filePath), settings(std::make_unique<QSettings>(ToQ(filePath), StoreFormat())) {}
+    : filePath(filePath), contents(std::make_unique<Contents>()) {
+    contents->readable = LoadStoreFile(filePath, contents->values, true);
+}
 
-RegistryStore::~RegistryStore() = default;
+RegistryStore::~RegistryStore() {
+    if (!contents->changes.empty()) {
+        Flush();
+    }
+}
 
 std::string RegistryStore::DefaultFilePath() {
     QString base;
@@ -488,7 +608,7 @@ std::unique_ptr<RegistryKey> RegistryStore::OpenKey(const std::string& keyPath, 
     std::string group;
     if (!ToGroup(keyPath, group))
         return nullptr;
-    if (settings->status() == QSettings::AccessError) {
+    if (!contents->readable) {
         Fail("the settings file " + filePath + " cannot be read");
         return nullptr;
     }
@@ -503,29 +623,48 @@ bool RegistryStore::KeyExists(const std::string& keyPath) {
     std::string group;
     if (!ToGroup(keyPath, group))
         return false;
-    settings->beginGroup(ToQ(group));
-    const bool exists = !settings->allKeys().isEmpty();
-    settings->endGroup();
-    return exists;
+    return contents->HoldsValuesBelow(ToQ(group));
 }
 
 bool RegistryStore::DeleteKey(const std::string& keyPath) {
     std::string group;
     if (!ToGroup(keyPath, group))
         return false;
-    settings->remove(ToQ(group));
+    contents->RemoveKey(ToQ(group));
     return true;
 }
 
 bool RegistryStore::Flush() {
-    settings->sync();
-    switch (settings->status()) {
-        case QSettings::NoError:
-            return true;
-        case QSettings::AccessError:
-            return Fail("the settings file " + filePath + " cannot be read or written");
-        case QSettings::FormatError:
-            return Fail("the settings file " + filePath + " is malformed");
+    if (!contents->readable) {
+        return Fail("the settings file " + filePath + " cannot be read or written");
     }
-    return Fail("the settings file " + filePath + " failed");
+    if (contents->changes.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
+    // Another of our processes may have written the file since it was read:
+    // its values stay, ours are laid over them.
+    const FolderLock lock(filePath);
+    StoreMap merged;
+    if (!LoadStoreFile(filePath, merged, false)) {  // its faults were told when opening
+        return Fail("the settings file " + filePath + " cannot be read or written");
+    }
+    for (const Contents::Change& change : contents->changes) {
+        Contents::Apply(change, merged);
+    }
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
+    if (!WriteStoreFile(text, merged)) {
+        return Fail("the settings file " + filePath + " is malformed");
+    }
+    SafeSave save(filePath);
+    if (!save.Begin() || !save.Write(text.data().constData(), static_cast<size_t>(text.size())) ||
+        !save.Commit()) {
+        return Fail("the settings file " + filePath + " cannot be written (" + save.GetErrorText() +
+                    ")");
+    }
+    contents->values = std::move(merged);
+    contents->changes.clear();
+    return true;
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-class QSettings;
-
 // The per-user hierarchical settings store: keys below a hive, separated by
 // backslashes ("Software\Norvale\Tessivox 8\Audio"), each holding named,
 // typed values. Three value types exist, and a value keeps its type in the
@@ -14,12 +12,14 @@ class QSettings;
 //   - a 32-bit number (DWORD), also used for booleans;
 //   - binary data of any length (doubles are 8 little-endian bytes);
 //   - a text (UTF-8).
-// The whole store is one text file per user, rewritten atomically by Flush
-// (a new file renamed over the old one, so a crash mid-write leaves either
-// the old or the new contents). Lines the store does not understand as a
-// value of one of the three types are kept as unreadable values: reading one
-// fails, writing the name replaces it, and otherwise it is written back as
-// it was.
+// The whole store is one text file per user, read when the store is
+// opened and rewritten by Flush through SafeSave, so a crash or a kill
+// mid-write leaves either the old or the new contents and no other file.
+// Flush lays this store's changes over the file as it is then, so two of
+// our processes writing the same file keep each other's values. Lines the
+// store does not understand as a value of one of the three types are kept
+// as unreadable values: reading one fails, writing the name replaces it,
+// and otherwise it is written back as it was.
 
 class RegistryStore;
 
@@ -102,7 +102,7 @@ public:
     bool DeleteKey(const std::string& keyPath);
 
     // Writes every change made so far to the file, atomically; false when
-    // the file could not be written.
+    // the file could not be written (the changes stay pending then).
     bool Flush();
 
     const std::string& GetErrorText() const { return errorText; }
@@ -113,7 +113,8 @@ private:
     bool Fail(const std::string& what);
 
     std::string filePath;
-    std::unique_ptr<QSettings> settings;
+    struct Contents;
+    std::unique_ptr<Contents> contents;
     uint32_t rootKey = kCurrentUser;
     std::string errorText;
 };

@@ -58,6 +58,17 @@ bool DecodeNames(const QByteArray& payload, QStringList& paths) {
     return body.atEnd();
 }
 
+// The payload size a message header announces; false for a header that is
+// not ours or announces more than a message may hold.
+bool ReadHeader(const QByteArray& header, quint32& size) {
+    QDataStream head(header);
+    head.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, version = 0;
+    head >> magic >> version >> size;
+    return head.status() == QDataStream::Ok && magic == kMagic && version == kVersion &&
+           qint64(size) <= kMaxPayloadBytes;
+}
+
 bool PeerIsThisUser(qintptr descriptor) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
@@ -227,11 +238,8 @@ void HandOverListener::OnNewConnection() {
 void HandOverListener::OnReadyRead(QLocalSocket* socket) {
     if (socket->bytesAvailable() < kHeaderBytes)
         return;
-    QDataStream head(socket->peek(kHeaderBytes));
-    head.setVersion(QDataStream::Qt_6_0);
-    quint32 magic = 0, version = 0, size = 0;
-    head >> magic >> version >> size;
-    if (magic != kMagic || version != kVersion || qint64(size) > kMaxPayloadBytes) {
+    quint32 size = 0;
+    if (!ReadHeader(socket->peek(kHeaderBytes), size)) {
         socket->abort();
         return;
     }
@@ -249,6 +257,20 @@ void HandOverListener::OnReadyRead(QLocalSocket* socket) {
     socket->write(&kAccepted, 1);
     socket->flush();
     socket->disconnectFromServer();
+}
+
+QByteArray SingleInstance::EncodeMessage(const QStringList& paths) {
+    return EncodeNames(paths);
+}
+
+bool SingleInstance::DecodeMessage(const QByteArray& message, QStringList& paths) {
+    quint32 size = 0;
+    if (message.size() < kHeaderBytes || !ReadHeader(message.left(kHeaderBytes), size) ||
+        message.size() != kHeaderBytes + qint64(size)) {
+        return false;
+    }
+    paths.clear();
+    return DecodeNames(message.mid(kHeaderBytes), paths);
 }
 
 void SingleInstance::Deliver(const QStringList& paths) {

@@ -89,6 +89,12 @@ public:
     // acknowledgement.
     static SendResult SendNames(const QString& socketPath, const QStringList& paths, int timeoutMs);
 
+    // The one message a hand-over sends: a header (magic, version, payload
+    // size) and the names. Decoding accepts exactly one whole message of at
+    // most kMaxNames absolute names of at most kMaxNameBytes each.
+    static QByteArray EncodeMessage(const QStringList& paths);
+    static bool DecodeMessage(const QByteArray& message, QStringList& paths);
+
 signals:
     // Names handed over by a later start, in command-line order.
     void FilesReceived(const QStringList& paths);

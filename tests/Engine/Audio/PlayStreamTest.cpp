@@ -102,3 +102,45 @@ TEST(PlayStream, ReturningToPlainRateKeepsWhatWasQueued) {
     const double expected = 48000.0 - consumedAtChange / 2.0;
     EXPECT_NEAR(static_cast<double>(total), expected, 1000.0);
 }
+
+// Every frame played maps back to the source: after changes of rate and a
+// return to the plain rate, the end of the output maps to the end of the
+// sound, and so does the position at the moment the plain sound resumes.
+TEST(PlayStream, PositionsStayOnTheSourceAcrossRateChanges) {
+    struct Case {
+        const char* name;
+        std::vector<double> rates;  // each set after 8000 more frames are played
+    };
+    const Case cases[] = {
+        {"slow, then plain", {2.0, 1.0}},
+        {"fast, then plain", {0.5, 1.0}},
+        {"slow, plain, fast, plain", {2.0, 1.0, 0.5, 1.0}},
+        {"slow, faster, plain", {2.0, 0.7, 1.0}},
+    };
+    for (const Case& c : cases) {
+        auto voice = Voice(2, 64000);
+        PlayStream play(voice.get());
+        std::vector<int16_t> buffer(size_t{8000} * 2);
+        uint64_t played = 0;
+        for (double rate : c.rates) {
+            int32_t got = 0;
+            ASSERT_TRUE(play.Read(buffer.data(), 8000, &got)) << c.name;
+            played += static_cast<uint32_t>(got);
+            ASSERT_TRUE(play.SetRate(rate)) << c.name;
+        }
+        // The plain sound resumes where the source stands once the
+        // conversion's queue has been played out.
+        const uint32_t resumeAt = voice->GetPosition();
+        std::vector<int16_t> rest;
+        const uint64_t more = ReadAll(play, &rest, 1600);
+        const uint64_t total = played + more;
+        EXPECT_NEAR(static_cast<double>(play.MapPosition(static_cast<uint32_t>(total))), 64000.0,
+                    2.0)
+            << c.name;
+        const uint64_t plainFrames = 64000 - resumeAt;
+        EXPECT_NEAR(
+            static_cast<double>(play.MapPosition(static_cast<uint32_t>(total - plainFrames))),
+            static_cast<double>(resumeAt), 2.0)
+            << c.name;
+    }
+}

@@ -102,9 +102,9 @@ TEST(ConvertSound, FromTheWorkingFormatReadsBackInSox) {
 TEST(ConvertSound, ReportsWhatCannotBeConverted) {
     std::vector<int16_t> samples(100);
     // Two rates with a common divisor of 1 would need a phase table of
-    // hundreds of megabytes.
+    // more than 64 MiB.
     SoundMemoryStream source(samples.data(), 100, WorkingFormat(1, 96000));
-    SoundMemoryStream sink(WorkingFormat(1, 96001));
+    SoundMemoryStream sink(WorkingFormat(1, 150001));
     std::string error;
     EXPECT_FALSE(ConvertSound(source, sink, ConvertSoundOptions{}, error));
     EXPECT_NE(error.find("sampling-rate"), std::string::npos) << error;

@@ -217,7 +217,7 @@ TEST(PCMConvert, RefusedPairs) {
     };
     const Case cases[] = {
         {"12-bit linear", Fmt(kLinear, 12), Fmt(kLinear, 16), true},
-        {"64-bit float", Fmt(kFloat, 64), Fmt(kLinear, 16), true},
+        {"24-bit float", Fmt(kFloat, 24), Fmt(kLinear, 16), true},
         {"16-bit mu-law", Fmt(kMuLaw, 16), Fmt(kLinear, 16), true},
         {"unknown encoding", Fmt(SoundEncoding::Unknown, 16), Fmt(kLinear, 16), false},
         {"encoding 4", Fmt(SoundEncoding::Invalid4, 16), Fmt(kLinear, 16), false},

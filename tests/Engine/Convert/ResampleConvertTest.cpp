@@ -105,14 +105,14 @@ TEST(ResampleConvert, AcceptsTheWidthsItHasRoutinesFor) {
         {"widths differ", Mono(kLinear, 16, 16000), Mono(kLinear, 32, 8000), false},
         {"equal rates", Mono(kLinear, 16, 16000), Mono(kLinear, 16, 16000), false},
         {"rate 0", Mono(kLinear, 16, 0), Mono(kLinear, 16, 16000), false},
-        {"table over 64 MiB", Mono(kLinear, 16, 96000), Mono(kLinear, 16, 96001), false},
+        {"table over 64 MiB", Mono(kLinear, 16, 96000), Mono(kLinear, 16, 150001), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ResampleConvert().CanConvert(c.in, c.out), c.accepted) << c.name;
         uint32_t outMax = 0;
         EXPECT_EQ(ResampleConvert().Prepare(c.in, c.out, 1024, outMax), c.accepted) << c.name;
     }
-    const std::string why = ResampleConvert().DesignProblem(96000, 96001);
+    const std::string why = ResampleConvert().DesignProblem(96000, 150001);
     EXPECT_NE(why.find("MiB"), std::string::npos) << why;
     EXPECT_TRUE(ResampleConvert().DesignProblem(44100, 48000).empty());
     ResampleConvert noTaps;
@@ -299,4 +299,45 @@ TEST(ResampleConvert, ToneLevelsAgainstSox) {
             EXPECT_LT(oursDb, -1.1 - 75.0) << c.name;
         }
     }
+}
+
+// The limit on the phase table is checked against the table Prepare
+// allocates, its padding included: a pair whose unpadded table would fit but
+// whose allocation would not is refused.
+TEST(ResampleConvert, PhaseTableLimitCountsWhatIsAllocated) {
+    const ResampleConvert design;
+    struct Pair {
+        uint32_t in, out;
+    };
+    for (const Pair& p : {Pair{44100, 16000}, Pair{8000, 11025}, Pair{48000, 44100}}) {
+        auto c = design.Clone();
+        uint32_t outMax = 0;
+        ASSERT_TRUE(c->Prepare(Mono(kLinear, 16, p.in), Mono(kLinear, 16, p.out), 1000, outMax));
+        EXPECT_EQ(static_cast<ResampleConvert&>(*c).GetPhaseTableBytes(),
+                  design.PhaseTableBytes(p.in, p.out))
+            << p.in << " to " << p.out;
+    }
+    // Near the limit, with 8000 Hz in: about 101 taps per phase, padded to
+    // 128, for L of 65537 or 131073.
+    int refusedByPadding = 0;
+    for (uint32_t out : {65537u, 65539u, 131073u, 131077u}) {
+        const uint64_t bytes = design.PhaseTableBytes(8000, out);
+        const uint64_t L = out / std::gcd(8000u, out);
+        const uint64_t taps = (static_cast<uint64_t>(FIRFilterCoefficients::EstimateLength(
+                                   8000.0 * L, 3600.0, 4000.0, ResampleConvert::kDefaultRippleDb,
+                                   ResampleConvert::kDefaultAttenuationDb)) +
+                               L - 1) /
+                              L;
+        const uint64_t padded = (taps + 31) / 32 * 32;
+        ASSERT_EQ(bytes % (L * padded), 0u) << out;
+        const uint64_t unpadded = L * taps * (bytes / (L * padded));
+        EXPECT_EQ(design.DesignProblem(8000, out).empty(),
+                  bytes <= ResampleConvert::kMaxPhaseTableBytes)
+            << out;
+        if (bytes > ResampleConvert::kMaxPhaseTableBytes &&
+            unpadded <= ResampleConvert::kMaxPhaseTableBytes) {
+            ++refusedByPadding;
+        }
+    }
+    EXPECT_GE(refusedByPadding, 1);
 }

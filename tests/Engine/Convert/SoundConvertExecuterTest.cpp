@@ -9,6 +9,7 @@
 #include "Engine/Convert/G711.h"
 #include "Engine/Convert/NullConvert.h"
 #include "Engine/Convert/PCMConvert.h"
+#include "Engine/Convert/PicolaConvert.h"
 #include "Engine/Stream/SoundMemoryStream.h"
 #include "FakeComponents.h"
 
@@ -158,12 +159,16 @@ TEST(SoundConvertExecuter, Failures) {
         SoundFormat in;
         SoundFormat out;
         bool withComponent;
+        const char* message;  // part of the reason given
     };
     const Case cases[] = {
-        {"no component", s16, s16, false},
-        {"component refuses the pair", s16, Fmt(kLinear, 16, kLE, 2), true},
-        {"pair that cannot be prepared", Fmt(kLinear, 12), s16, true},
-        {"source rate 0", Fmt(kLinear, 16, kLE, 1, 0), Fmt(kLinear, 16, kLE, 1, 0), true},
+        {"no component", s16, s16, false, "no converter"},
+        {"component refuses the pair", s16, Fmt(kLinear, 16, kLE, 2), true, "does not take"},
+        {"12-bit samples", Fmt(kLinear, 12), s16, true,
+         "12-bit pcm-signed samples are not supported"},
+        {"16-bit float", Fmt(kFloat, 16), s16, true, "16-bit float samples are not supported"},
+        {"16-bit mu-law out", s16, Fmt(kMuLaw, 16), true, "16-bit mulaw samples are not supported"},
+        {"source rate 0", Fmt(kLinear, 16, kLE, 1, 0), Fmt(kLinear, 16, kLE, 1, 0), true, "0 Hz"},
     };
     for (const Case& c : cases) {
         auto source = Filled(c.in, std::vector<uint8_t>(40, 1));
@@ -174,7 +179,24 @@ TEST(SoundConvertExecuter, Failures) {
         }
         EXPECT_FALSE(executer.Execute(*source, destination)) << c.name;
         EXPECT_EQ(destination.GetLength(), 0u) << c.name;
+        EXPECT_NE(executer.GetErrorText().find(c.message), std::string::npos)
+            << c.name << ": " << executer.GetErrorText();
     }
+}
+
+// The speech-rate converter says why it cannot start, and the reason
+// reaches the executer's caller.
+TEST(SoundConvertExecuter, PassesOnWhyTheSpeechRateCannotChange) {
+    const SoundFormat low = WorkingFormat(1, 500);
+    auto source = Filled(low, Bytes(std::vector<int16_t>(100, 3)));
+    SoundMemoryStream destination(low);
+    PicolaConvert picola;
+    picola.SetRatio(0.5);
+    SoundConvertExecuter executer;
+    executer.SetConverter(picola);
+    EXPECT_FALSE(executer.Execute(*source, destination));
+    EXPECT_EQ(executer.GetErrorText(),
+              "a sampling rate of 500 Hz is too low (1000 Hz or more is needed)");
 }
 
 TEST(SoundConvertExecuter, ShortWriteIsAFailure) {

@@ -96,7 +96,7 @@ TEST(SoundConvertSelector, Choices) {
         {"big-endian 16-bit rate change swaps first", Fmt(kLinear, 16, kBE, 1, 16000),
          Fmt(kLinear, 16, kBE, 1, 8000), false, "chain(pcm rate pcm)", ""},
         {"rates whose filter table is too large", Fmt(kLinear, 16, kLE, 1, 96000),
-         Fmt(kLinear, 16, kLE, 1, 96001), false, "none", "sampling-rate"},
+         Fmt(kLinear, 16, kLE, 1, 150001), false, "none", "sampling-rate"},
         {"G.721 mono to 16-bit", Fmt(SoundEncoding::G721ADPCM, 4), s16m, false, "g721", ""},
         {"16-bit to IMA mono", s16m, Fmt(SoundEncoding::IMAADPCM, 4), false, "ima", ""},
         {"big-endian G.721 codes to big-endian 16-bit", Fmt(SoundEncoding::G721ADPCM, 4, kBE),

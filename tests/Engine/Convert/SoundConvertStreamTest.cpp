@@ -170,3 +170,35 @@ TEST(SoundConvertStream, ZeroRatioIsRefused) {
     SoundConvertStream stream(Filled(f, std::vector<uint8_t>(20)), true, DelayConvert(0, 0.0L), f);
     EXPECT_FALSE(stream.IsValid());
 }
+
+// A seek from the current position counts from the position reported, not
+// from where the source has been read ahead to.
+TEST(SoundConvertStream, SeekFromTheCurrentPosition) {
+    const std::vector<uint8_t> codes = Codes(8000);
+    SoundConvertStream stream(Filled(Fmt(kMuLaw, 8), codes), true, PCMConvert(), Fmt(kLinear, 16));
+    std::vector<int16_t> buffer(10);
+    int32_t n = 0;
+    struct Step {
+        int32_t offset;
+        uint32_t position;  // after the seek
+    };
+    const Step steps[] = {
+        {0, 10},       // within the frames read ahead
+        {100, 120},    // forward within them
+        {-50, 80},     // back
+        {3000, 3090},  // past what was read ahead
+        {-3090, 10},   // back to near the start
+    };
+    ASSERT_TRUE(stream.Read(buffer.data(), 10, &n));
+    for (const Step& step : steps) {
+        ASSERT_TRUE(stream.Seek(step.offset, SoundStream::FromCurrent)) << step.offset;
+        EXPECT_EQ(stream.GetPosition(), step.position) << step.offset;
+        ASSERT_TRUE(stream.Read(buffer.data(), 10, &n)) << step.offset;
+        ASSERT_EQ(n, 10);
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_EQ(buffer[i], g711::MuLawDecode(codes[step.position + i]))
+                << "after " << step.offset << ", frame " << i;
+        }
+    }
+    EXPECT_FALSE(stream.Seek(-100, SoundStream::FromCurrent));
+}

@@ -110,11 +110,12 @@ TEST(FileTypeChoice, TypeOfAPathByItsExtension) {
         int id;
         bool needsRawFormat;
     } cases[] = {
-        {"/data/a.wav", 2, false}, {"/data/A.WAV", 2, false},  {"/data/voice.AiFf", 3, false},
-        {"b.aif", 3, false},       {"c.afc", 3, false},        {"/x/y.au", 4, false},
-        {"/x/y.NSP", 5, false},    {"/x/y.pcm", 1, true},      {"/x/y.raw", 0, true},
-        {"/x/y.aifc", 0, true},    {"/x/noext", 0, true},      {"/x.wav/noext", 0, true},
-        {"/x/.wav", 0, true},      {"/x/a.tar.wav", 2, false},
+        {"/data/a.wav", 2, false},  {"/data/A.WAV", 2, false}, {"/data/voice.AiFf", 3, false},
+        {"b.aif", 3, false},        {"c.afc", 3, false},       {"/x/y.au", 4, false},
+        {"/x/y.NSP", 5, false},     {"/x/y.pcm", 1, true},     {"/x/y.raw", 0, true},
+        {"/x/y.aifc", 3, false},    {"/x/Y.AIFC", 3, false},   {"/x/y.snd", 4, false},
+        {"/x/noext", 0, true},      {"/x.wav/noext", 0, true}, {"/x/.wav", 0, true},
+        {"/x/a.tar.wav", 2, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.id, FileTypeIdFromPath(c.path)) << c.path;

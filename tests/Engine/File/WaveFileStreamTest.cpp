@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "Engine/Convert/ConvertSound.h"
 #include "Engine/File/WaveFileStream.h"
 #include "Engine/File/WaveTestFiles.h"
 #include "Support/TestSupport.h"
@@ -275,7 +277,7 @@ TEST(WaveFileStream, HeadersAreCheckedAgainstTheFile) {
              w.riffSize = 0;
              return w;
          }(),
-         false, 0},
+         true, 100},
         {"truncated inside the samples",
          [&] {
              auto w = base;
@@ -468,4 +470,233 @@ TEST(WaveFileStream, ReadWriteModeExtendsAnExistingFile) {
     EXPECT_EQ(samples[8], static_cast<int16_t>(8 * 37 - 500));
     EXPECT_EQ(samples[9], 7);
     EXPECT_EQ(samples[11], 9);
+}
+
+namespace {
+
+// Samples of a sine-like ramp that reach both ends of the 16-bit range.
+std::vector<int16_t> Ramp(size_t n) {
+    std::vector<int16_t> s(n);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<int16_t>(static_cast<int32_t>(i * 4099 % 65536) - 32768);
+    return s;
+}
+
+enum class Container { Int16, Int24, Int32, Float32, Float64, Unsigned5In8 };
+
+// The samples as a file of this container holds them, each exactly the
+// 16-bit value once read.
+std::vector<uint8_t> Encode(const std::vector<int16_t>& s, Container c, bool big) {
+    std::vector<uint8_t> bytes;
+    const auto put = [&](uint64_t v, int width) {
+        big ? testsupport::PutBE(bytes, v, width) : testsupport::PutLE(bytes, v, width);
+    };
+    for (int16_t v : s) {
+        switch (c) {
+            case Container::Int16:  // also 12 bits: the low 4 bits are zero
+                put(static_cast<uint16_t>(v & ~0xF), 2);
+                break;
+            case Container::Int24:  // also 20 bits
+                put(static_cast<uint32_t>(int32_t{v} * 256) & 0xFFFFFF, 3);
+                break;
+            case Container::Int32:
+                put(static_cast<uint32_t>(int32_t{v} * 65536), 4);
+                break;
+            case Container::Float32:
+                put(std::bit_cast<uint32_t>(static_cast<float>(v) / 32768.0f), 4);
+                break;
+            case Container::Float64:
+                put(std::bit_cast<uint64_t>(v / 32768.0), 8);
+                break;
+            case Container::Unsigned5In8:
+                bytes.push_back(static_cast<uint8_t>(128 + (v >> 8 & ~7)));
+                break;
+        }
+    }
+    return bytes;
+}
+
+// What the 16-bit working format holds for each container's samples.
+int16_t Expected(int16_t v, Container c) {
+    switch (c) {
+        case Container::Int16:
+            return static_cast<int16_t>(v & ~0xF);
+        case Container::Unsigned5In8:
+            return static_cast<int16_t>((v >> 8 & ~7) * 256);
+        default:
+            return v;
+    }
+}
+
+std::vector<uint8_t> FloatExtensible(uint16_t bits, bool big) {
+    std::vector<uint8_t> extra;
+    const auto put = [&](uint64_t v, int width) {
+        big ? testsupport::PutBE(extra, v, width) : testsupport::PutLE(extra, v, width);
+    };
+    put(22, 2);
+    put(bits, 2);
+    put(4, 4);  // channel mask
+    put(3, 4);  // IEEE float
+    put(0x0000, 2);
+    put(0x0010, 2);
+    const uint8_t data4[8] = {0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    extra.insert(extra.end(), data4, data4 + 8);
+    return extra;
+}
+
+}  // namespace
+
+// Variants other readers accept: widths that are not whole bytes, 64-bit
+// float, RIFF sizes left unfinished by streaming writers and big-endian
+// RIFX files. Each opens, and reaches the working format sample for sample.
+TEST(WaveFileStream, ReadsTheVariantsOtherToolsRead) {
+    struct Case {
+        const char* name;
+        Container container;
+        uint16_t tag;
+        uint16_t channels;
+        uint16_t statedBits;
+        bool rifx = false;
+        int64_t riffSize = -1;
+        int64_t dataSize = -1;
+        SoundEncoding encoding = SoundEncoding::LinearPCM;
+        uint16_t bits = 16;  // as opened
+        bool extensible = false;
+    };
+    const Case cases[] = {
+        {"12 bits in 2-byte containers", Container::Int16, 1, 4, 12},
+        {"20 bits in 3-byte containers", Container::Int24, 1, 1, 20, false, -1, -1,
+         SoundEncoding::LinearPCM, 24},
+        {"5 bits in 1-byte containers", Container::Unsigned5In8, 1, 5, 5, false, -1, -1,
+         SoundEncoding::UnsignedPCM, 8},
+        {"64-bit float", Container::Float64, 3, 2, 64, false, -1, -1, SoundEncoding::Float, 64},
+        {"64-bit float extensible", Container::Float64, 0xFFFE, 2, 64, false, -1, -1,
+         SoundEncoding::Float, 64, true},
+        {"RIFF size 0", Container::Int16, 1, 1, 16, false, 0},
+        {"RIFF size short of its chunks", Container::Int16, 1, 1, 16, false, 4},
+        {"RIFF and data sizes 0", Container::Int16, 1, 2, 16, false, 0, 0},
+        {"RIFX 16-bit", Container::Int16, 1, 2, 16, true},
+        {"RIFX 24-bit", Container::Int24, 1, 1, 24, true, -1, -1, SoundEncoding::LinearPCM, 24},
+        {"RIFX 32-bit", Container::Int32, 1, 1, 32, true, -1, -1, SoundEncoding::LinearPCM, 32},
+        {"RIFX float", Container::Float32, 3, 2, 32, true, -1, -1, SoundEncoding::Float, 32},
+        {"RIFX 64-bit float extensible", Container::Float64, 0xFFFE, 1, 64, true, -1, -1,
+         SoundEncoding::Float, 64, true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::vector<int16_t> ramp = Ramp(size_t{60} * c.channels);
+        WaveImage w;
+        w.rifx = c.rifx;
+        w.tag = c.tag;
+        w.channels = c.channels;
+        w.bits = c.statedBits;
+        w.samples = Encode(ramp, c.container, c.rifx);
+        w.blockAlign = static_cast<int32_t>(w.samples.size() / 60);
+        w.riffSize = c.riffSize;
+        w.dataSize = c.dataSize;
+        if (c.extensible) {
+            w.fmtSize = 40;
+            w.extraFmt = FloatExtensible(c.statedBits, c.rifx);
+        }
+        const std::string path = dir.File("v.wav");
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, w.Bytes()));
+        WaveFileStream s(path, SoundFileStream::kRead);
+        ASSERT_TRUE(s.IsOpen()) << c.name << ": " << s.GetErrorText();
+        EXPECT_EQ(s.GetLength(), 60u) << c.name;
+        EXPECT_EQ(s.GetFormat().GetEncoding(), c.encoding) << c.name;
+        EXPECT_EQ(s.GetFormat().GetBitsPerSample(), c.bits) << c.name;
+        if (c.bits > 8) {
+            EXPECT_EQ(s.GetFormat().GetByteOrder(),
+                      c.rifx ? ByteOrder::BigEndian : ByteOrder::LittleEndian)
+                << c.name;
+        }
+        std::string error;
+        const auto working = ConvertToMemory(s, WorkingFormat(c.channels, 8000), {}, error);
+        ASSERT_TRUE(working) << c.name << ": " << error;
+        const auto samples = ReadAll16(*working);
+        ASSERT_EQ(samples.size(), ramp.size()) << c.name;
+        for (size_t i = 0; i < ramp.size(); ++i) {
+            ASSERT_EQ(samples[i], Expected(ramp[i], c.container)) << c.name << " sample " << i;
+        }
+    }
+}
+
+// A block alignment that fits neither the stated width nor its container
+// is still refused.
+TEST(WaveFileStream, RefusesAWidthWhoseContainersDisagree) {
+    WaveImage w;
+    w.bits = 12;
+    w.blockAlign = 3;
+    w.samples = std::vector<uint8_t>(30, 0);
+    TempDir dir;
+    const std::string path = dir.File("bad.wav");
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, w.Bytes()));
+    WaveFileStream s(path, SoundFileStream::kRead);
+    EXPECT_FALSE(s.IsOpen());
+    EXPECT_NE(s.GetErrorText().find("block alignment"), std::string::npos) << s.GetErrorText();
+}
+
+// scipy's own WAV test files, as Debian's python3-scipy ships them: each one
+// scipy reads opens here with the samples scipy gives, taken to 16 bits as
+// the working format does (the top 32 bits, then truncation toward zero).
+TEST(WaveFileStream, ReadsScipysTestFilesAsScipyDoes) {
+    const std::string python = "/usr/bin/python3";
+    const std::string listing =
+        testsupport::Run(python +
+                         " -c 'import scipy.io, os, glob; d = os.path.join("
+                         "os.path.dirname(scipy.io.__file__), \"tests\", \"data\"); "
+                         "print(\"\\n\".join(sorted(glob.glob(d + \"/test-*.wav\"))))' 2>/dev/null")
+            .out;
+    if (listing.empty())
+        GTEST_SKIP() << "python3-scipy is not installed";
+    const std::string script =
+        "import sys, warnings, numpy as np, scipy.io.wavfile as w\n"
+        "warnings.simplefilter('ignore')\n"
+        "try:\n"
+        "    rate, d = w.read(sys.argv[1])\n"
+        "except Exception:\n"
+        "    print('refused'); sys.exit(0)\n"
+        "if d.dtype.kind == 'f':\n"
+        "    top = np.clip(np.trunc(d.astype(np.float64) * 2.0**31), -2**31, 2**31 - 1)"
+        ".astype(np.int64)\n"
+        "elif d.dtype.kind == 'u':\n"
+        "    top = (d.astype(np.int64) - 128) << 24\n"
+        "else:\n"
+        "    bits = d.dtype.itemsize * 8\n"
+        "    x = d.astype(np.int64)\n"
+        "    top = x >> (bits - 32) if bits > 32 else x << (32 - bits)\n"
+        "v = np.fix(top / 65536.0).astype(np.int64)\n"
+        "print(rate, ' '.join(map(str, v.ravel())))\n";
+    TempDir dir;
+    const std::string scriptPath = dir.File("oracle.py");
+    ASSERT_TRUE(testsupport::WriteFileBytes(scriptPath,
+                                            std::vector<uint8_t>(script.begin(), script.end())));
+    int compared = 0;
+    size_t start = 0;
+    while (start < listing.size()) {
+        const size_t end = listing.find('\n', start);
+        const std::string file = listing.substr(start, end - start);
+        start = end == std::string::npos ? listing.size() : end + 1;
+        if (file.empty())
+            continue;
+        const std::string expected =
+            testsupport::Run(python + " " + Quote(scriptPath) + " " + Quote(file)).out;
+        WaveFileStream s(file, SoundFileStream::kRead);
+        if (expected.rfind("refused", 0) == 0)
+            continue;  // what scipy refuses we may refuse too
+        ASSERT_TRUE(s.IsOpen()) << file << ": " << s.GetErrorText();
+        if (s.GetFormat().GetEncoding() == SoundEncoding::MuLaw)
+            continue;
+        std::string error;
+        const auto working = ConvertToMemory(
+            s, WorkingFormat(s.GetFormat().GetChannels(), s.GetFormat().GetSamplingRate()), {},
+            error);
+        ASSERT_TRUE(working) << file << ": " << error;
+        std::string ours = std::to_string(s.GetFormat().GetSamplingRate());
+        for (int16_t v : ReadAll16(*working))
+            ours += " " + std::to_string(v);
+        EXPECT_EQ(ours + "\n", expected) << file;
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
 }

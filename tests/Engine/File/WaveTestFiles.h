@@ -21,10 +21,14 @@ struct WaveImage {
     std::vector<uint8_t> extraFmt;  // bytes after the 16 basic fields
     std::vector<uint8_t> samples;
     bool listChunk = false;  // a LIST chunk between "fmt " and "data"
+    bool rifx = false;       // the big-endian form: "RIFX" and every field big-endian
 
     std::vector<uint8_t> Bytes() const {
-        using testsupport::PutLE;
         using testsupport::PutText;
+        const auto PutLE = [this](std::vector<uint8_t>& bytes, uint64_t value, int width) {
+            rifx ? testsupport::PutBE(bytes, value, width)
+                 : testsupport::PutLE(bytes, value, width);
+        };
         std::vector<uint8_t> fmt;
         PutLE(fmt, tag, 2);
         PutLE(fmt, channels, 2);
@@ -66,7 +70,7 @@ struct WaveImage {
         if (!dataFirst)
             append(dataChunk);
         std::vector<uint8_t> file;
-        PutText(file, "RIFF");
+        PutText(file, rifx ? "RIFX" : "RIFF");
         PutLE(file, riffSize >= 0 ? static_cast<uint64_t>(riffSize) : body.size(), 4);
         file.insert(file.end(), body.begin(), body.end());
         return file;

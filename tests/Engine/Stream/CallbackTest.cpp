@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Stream/Callback.h"
@@ -117,4 +121,93 @@ TEST(Document, UpdateBracketsNestAndHooksRunOncePerOutermost) {
     EXPECT_EQ(d.first, 1);
     EXPECT_EQ(d.last, 1);
     EXPECT_EQ(d.GetUpdateCount(), 0);
+}
+
+// Remove waits for a call of the observer running on another thread, so the
+// observer can be destroyed as soon as Remove returns; and no call starts
+// after it.
+TEST(CallbackContainer, RemoveWaitsForACallRunningOnAnotherThread) {
+    struct Slow {
+        std::atomic<bool> entered{false};
+        std::atomic<bool> release{false};
+        std::atomic<bool> finished{false};
+        std::atomic<int> calls{0};
+        void On(Event&) {
+            ++calls;
+            entered = true;
+            while (!release) {
+                std::this_thread::yield();
+            }
+            finished = true;
+        }
+    };
+    CallbackContainer<Event> c;
+    auto slow = std::make_unique<Slow>();
+    const CallbackMethod<Slow, Event> binding(slow.get(), &Slow::On);
+    c.Add(binding);
+    std::thread audio([&] {
+        Event e{1};
+        c.Fire(e);
+    });
+    while (!slow->entered) {
+        std::this_thread::yield();
+    }
+    std::atomic<bool> removed{false};
+    bool finishedWhenRemoved = false;
+    std::thread remover([&] {
+        c.Remove(binding);
+        finishedWhenRemoved = slow->finished;
+        removed = true;
+    });
+    // However long the call takes, Remove does not return before it ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(removed);
+    slow->release = true;
+    remover.join();
+    audio.join();
+    EXPECT_TRUE(finishedWhenRemoved);
+    slow.reset();  // safe now
+    Event e{2};
+    c.Fire(e);
+    EXPECT_EQ(c.Count(), 0u);
+}
+
+// Many threads firing while observers come and go: every call finds its
+// observer alive.
+TEST(CallbackContainer, FiringAndRemovingFromManyThreads) {
+    struct Counter {
+        std::atomic<int> calls{0};
+        std::atomic<bool> alive{true};
+        std::atomic<int> callsWhileDead{0};
+        void On(Event&) {
+            if (!alive)
+                ++callsWhileDead;
+            ++calls;
+        }
+    };
+    CallbackContainer<Event> c;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> firers;
+    for (int t = 0; t < 3; ++t) {
+        firers.emplace_back([&, t] {
+            while (!stop) {
+                Event e{t};
+                c.Fire(e);
+            }
+        });
+    }
+    int deadCalls = 0;
+    for (int round = 0; round < 300; ++round) {
+        Counter counter;
+        const CallbackMethod<Counter, Event> binding(&counter, &Counter::On);
+        c.Add(binding);
+        std::this_thread::yield();
+        c.Remove(binding);
+        counter.alive = false;
+        deadCalls += counter.callsWhileDead;
+    }
+    stop = true;
+    for (auto& t : firers)
+        t.join();
+    EXPECT_EQ(deadCalls, 0);
 }

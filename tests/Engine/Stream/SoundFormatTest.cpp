@@ -42,6 +42,64 @@ TEST(SoundFormat, ConversionsBetweenFramesBytesAndSeconds) {
     EXPECT_EQ(empty.FramesToSeconds(100), 0);
     SoundFormat noBits(SoundEncoding::LinearPCM, ByteOrder::LittleEndian, 2, 8000, 0);
     EXPECT_EQ(noBits.BytesToFrames(100), 0u);
+
+    // Frames wider than 65535 bits (an AU file may have 8192 channels of
+    // 8 bits or more) are counted whole.
+    struct Case {
+        uint16_t channels;
+        uint16_t bits;
+        uint64_t bytes;
+        uint64_t frames;
+    };
+    const Case wide[] = {
+        {8192, 8, 8192 * 10, 10},
+        {8193, 8, 8193 * 3 + 5, 3},
+        {65535, 32, uint64_t{65535} * 4 * 7, 7},
+        {4096, 16, 8192 * 2, 2},
+    };
+    for (const Case& c : wide) {
+        const SoundFormat f(SoundEncoding::LinearPCM, ByteOrder::BigEndian, c.channels, 8000,
+                            c.bits);
+        EXPECT_EQ(f.BytesToFrames(c.bytes), c.frames) << c.channels << " x " << c.bits;
+        EXPECT_EQ(f.FramesToBytes(c.frames), c.frames * c.channels * c.bits / 8);
+    }
+}
+
+// A decimal time gives the frame it names: every whole millisecond from 1 ms
+// to 10 s at the common rates, against exact integer arithmetic, through
+// the format and the free function alike.
+TEST(SoundFormat, SecondsToFramesGivesTheFrameADecimalTimeNames) {
+    const uint32_t rates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000};
+    for (uint32_t rate : rates) {
+        const SoundFormat f = WorkingFormat(2, rate);
+        int wrong = 0;
+        for (uint64_t ms = 1; ms <= 10000; ++ms) {
+            const double seconds = static_cast<double>(ms) / 1000.0;  // as strtod reads "0.3"
+            const uint64_t exact = ms * rate / 1000;
+            if (f.SecondsToFrames(seconds) != exact || SecondsToFrames(seconds, rate) != exact) {
+                if (++wrong <= 3) {
+                    ADD_FAILURE() << rate << " Hz, " << ms << " ms: " << f.SecondsToFrames(seconds)
+                                  << " instead of " << exact;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << rate << " Hz";
+    }
+    struct Case {
+        double seconds;
+        uint32_t rate;
+        uint64_t frames;
+    };
+    const Case cases[] = {
+        {0.3, 16000, 4800},       {1.2, 22050, 26460},          {0.29999, 16000, 4799},
+        {1.0 / 44100, 44100, 1},  {0.5 / 44100, 44100, 0},      {-0.001, 8000, 0},
+        {1e30, 8000, UINT64_MAX}, {86400.0, 96000, 8294400000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SecondsToFrames(c.seconds, c.rate), c.frames) << c.seconds << " s at " << c.rate;
+    }
+    // Bytes follow the same rule.
+    EXPECT_EQ(WorkingFormat(1, 16000).SecondsToBytes(0.3), 9600u);
 }
 
 TEST(SoundFormat, EqualityIgnoresDerivedFieldsOnly) {

@@ -213,7 +213,7 @@ TEST_F(SignalGeneratorTest, PauseInsertsSilenceAtTheCursor) {
     const Case kCases[] = {
         {20, 0, 10.0, 180},   // 80 silent frames at the cursor
         {20, 50, 10.0, 130},  // a shorter selection is padded to 80
-        {20, 90, 10.0, 90},   // a longer one loses its first 10 frames
+        {10, 90, 10.0, 90},   // a longer one loses its first 10 frames
     };
     for (const Case& c : kCases) {
         Wave wave;

@@ -170,3 +170,87 @@ TEST(TWaveEditorClipboard, ASoxImagePastes) {
     const auto s = Samples(wave);
     EXPECT_EQ(std::vector<int16_t>(s.begin(), s.begin() + 80), ts::SoxSamples16(path));
 }
+
+// An image with a "data" chunk before its "fmt " pastes the samples of the
+// "data" chunk after it, whose size gives the frame count, as a file reads.
+TEST(TWaveEditorClipboard, FramesAndSamplesComeFromTheSameDataChunk) {
+    using ts::PutLE;
+    using ts::PutText;
+    std::vector<uint8_t> body;
+    PutText(body, "WAVE");
+    PutText(body, "data");  // a stray chunk of 6 header-like bytes
+    PutLE(body, 6, 4);
+    PutText(body, "fmt ");
+    body.push_back(16);
+    body.push_back(0);
+    PutText(body, "fmt ");
+    PutLE(body, 16, 4);
+    for (const auto& [value, width] : std::vector<std::pair<uint32_t, int>>{
+             {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}}) {
+        PutLE(body, value, width);
+    }
+    const int16_t samples[3] = {111, -222, 333};
+    PutText(body, "data");
+    PutLE(body, sizeof samples, 4);
+    for (int16_t v : samples)
+        PutLE(body, static_cast<uint16_t>(v), 2);
+    MemoryClipboard clip;
+    PutText(clip.image, "RIFF");
+    PutLE(clip.image, body.size(), 4);
+    clip.image.insert(clip.image.end(), body.begin(), body.end());
+    clip.has = true;
+
+    SoundFormat f;
+    uint32_t frames = 0;
+    ASSERT_TRUE(WaveClipboard::ParseFormat(clip.image, f, frames));
+    EXPECT_EQ(frames, 3u);
+    Wave mono;
+    FillRamp(mono, 1, 20);
+    TWaveEditor editor(mono);
+    mono.SelectionScope().SetStart(4);
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(editor.Paste(clip, prompter));
+    const auto s = Samples(mono);
+    ASSERT_EQ(s.size(), 23u);
+    EXPECT_EQ(s[3], 1003);
+    EXPECT_EQ(s[4], 111);
+    EXPECT_EQ(s[5], -222);
+    EXPECT_EQ(s[6], 333);
+    EXPECT_EQ(s[7], 1004);
+}
+
+// A selection reaching past the end of the sound is cut to the sound before
+// a paste replaces it: nothing before it is lost and the paste is written.
+TEST(TWaveEditorClipboard, PasteOverASelectionPastTheEnd) {
+    struct Case {
+        const char* name;
+        uint32_t start;
+        uint32_t length;
+        uint32_t framesAfter;
+        uint32_t pastedAt;
+    };
+    const Case cases[] = {
+        {"reaching past the end", 90, 30, 100, 90},
+        {"starting past the end", 150, 10, 110, 100},
+        {"inside the sound", 10, 20, 90, 10},
+    };
+    for (const Case& c : cases) {
+        MemoryClipboard clip;
+        const std::vector<int16_t> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        ASSERT_TRUE(WaveClipboard(clip).WriteWave(WorkingFormat(1, 8000), ten.data(), 10));
+        Wave mono;
+        FillRamp(mono, 1, 100);
+        TWaveEditor editor(mono);
+        mono.SelectionScope().SetStart(c.start);
+        mono.SelectionScope().SetLength(c.length);
+        ScriptedPrompter prompter;
+        ASSERT_TRUE(editor.Paste(clip, prompter)) << c.name;
+        const auto s = Samples(mono);
+        ASSERT_EQ(s.size(), c.framesAfter) << c.name;
+        EXPECT_EQ(s[c.pastedAt - 1], static_cast<int16_t>(1000 + c.pastedAt - 1)) << c.name;
+        for (uint32_t i = 0; i < 10; ++i)
+            EXPECT_EQ(s[c.pastedAt + i], ten[i]) << c.name << " frame " << i;
+        EXPECT_EQ(mono.SelectionScope().GetStart(), c.pastedAt) << c.name;
+        EXPECT_EQ(mono.SelectionScope().GetLength(), 10u) << c.name;
+    }
+}

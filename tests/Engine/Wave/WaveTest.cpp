@@ -4,9 +4,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "Engine/File/SndFileType.h"
+#include "Engine/Stream/SoundMemoryStream.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveEditor.h"
 #include "Engine/Wave/WaveObject.h"
@@ -342,4 +344,85 @@ TEST(Wave, RevisionGrowsWithEveryFinishedChangeAndChannelSwitchOnly) {
     EXPECT_EQ(wave.GetRevision(), first + 2);
     EXPECT_EQ(log.events, std::vector<WaveEventType>{WaveEventType::ChannelChanged});
     wave.RemoveObserver(CallbackMethod<EventLog, WaveEventType>(&log, &EventLog::On));
+}
+
+namespace {
+
+// A source that notes the document's length each time a block is read from
+// it, so a test sees whether the insert had made room before the sound was
+// read to its end.
+class ProbedSource : public SoundMemoryStream {
+public:
+    ProbedSource(const SoundFormat& f, Wave& wave_) : SoundMemoryStream(f), wave(wave_) {}
+    bool Read(void* buffer, uint32_t frames, int32_t* framesRead) override {
+        lengthsSeen.push_back(wave.FrameCount());
+        return SoundMemoryStream::Read(buffer, frames, framesRead);
+    }
+    Wave& wave;
+    std::vector<uint32_t> lengthsSeen;
+};
+
+}  // namespace
+
+// A long insert is converted block by block straight into the gap it makes,
+// never into a second copy first; unsigned 8-bit input reaches the working
+// format exactly, whole or into one channel, and a cancel leaves the sound
+// as it was.
+TEST(WaveEditableObject, InsertFromConvertsBlockByBlockIntoTheGap) {
+    struct Case {
+        const char* name;
+        uint16_t documentChannels;
+        int channel;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"mono", 1, 0, false},
+        {"right channel of stereo", 2, 2, false},
+        {"cancelled, mono", 1, 0, true},
+        {"cancelled, left channel of stereo", 2, 1, true},
+    };
+    // More than two blocks of 4 MiB of working data, even in stereo.
+    const uint32_t count = 2500000;
+    for (const Case& c : cases) {
+        Wave wave;
+        FillRamp(wave, c.documentChannels, 100);
+        const auto before = Samples(wave);
+        const SoundFormat u8(SoundEncoding::UnsignedPCM, ByteOrder::LittleEndian, 1, 8000, 8);
+        ProbedSource source(u8, wave);
+        source.SetLength(count);
+        auto* bytes = static_cast<uint8_t*>(source.GetBuffer());
+        for (uint32_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7);
+        const auto stop = [&](const ProgressCallbackParams& p) {
+            if (c.cancel && p.done > 0)
+                wave.Cancel();
+        };
+        struct Relay {
+            std::function<void(const ProgressCallbackParams&)> f;
+            void On(ProgressCallbackParams& p) { f(p); }
+        } relay{stop};
+        const auto observer = CallbackMethod<Relay, ProgressCallbackParams>(&relay, &Relay::On);
+        wave.AddProgressObserver(observer);
+        const bool ok = wave.GetData().InsertFrom(source, 40, c.channel);
+        wave.RemoveProgressObserver(observer);
+        wave.ClearCancel();
+        ASSERT_GE(source.lengthsSeen.size(), c.cancel ? 1u : 3u) << c.name;
+        EXPECT_EQ(source.lengthsSeen.front(), 100u + count) << c.name << ": room made first";
+        if (c.cancel) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_EQ(wave.FrameCount(), 100u) << c.name;
+            EXPECT_EQ(Samples(wave), before) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.name << ": " << wave.GetErrorText();
+        ASSERT_EQ(wave.FrameCount(), 100u + count) << c.name;
+        const auto inserted = Samples(wave, c.channel);
+        const uint16_t step = c.channel == 0 ? c.documentChannels : 1;
+        EXPECT_EQ(inserted[39 * step], 1039 * (c.channel == 2 ? -1 : 1)) << c.name;
+        for (uint32_t i = 0; i < count; i += 997) {
+            ASSERT_EQ(inserted[(40 + i) * step], (static_cast<uint8_t>(i * 7) - 128) * 256)
+                << c.name << " frame " << i;
+        }
+        EXPECT_EQ(inserted[(40 + count) * step], 1040 * (c.channel == 2 ? -1 : 1)) << c.name;
+    }
 }

@@ -136,3 +136,32 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreNotAcknowledgedAndDeliverNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(deliveries, 0);
 }
+
+TEST(SingleInstanceMessage, DecodesExactlyOneWholeMessageOfAbsoluteNames) {
+    const QStringList names = {"/home/u/a.wav", "/data/音声 1.wav"};
+    const QByteArray message = SingleInstance::EncodeMessage(names);
+    QStringList decoded;
+    ASSERT_TRUE(SingleInstance::DecodeMessage(message, decoded));
+    EXPECT_EQ(decoded, names);
+
+    QByteArray otherVersion = message;
+    otherVersion[7] = 2;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case kCases[] = {
+        {"empty", QByteArray()},
+        {"header only", message.left(12)},
+        {"cut short", message.left(message.size() - 1)},
+        {"a byte too many", message + QByteArray(1, '\0')},
+        {"another version", otherVersion},
+        {"relative name", SingleInstance::EncodeMessage({"a.wav"})},
+        {"overlong name",
+         SingleInstance::EncodeMessage({"/" + QString(SingleInstance::kMaxNameBytes, QChar('x'))})},
+    };
+    for (const Case& c : kCases) {
+        QStringList out;
+        EXPECT_FALSE(SingleInstance::DecodeMessage(c.bytes, out)) << c.name;
+    }
+}
