@@ -22,6 +22,9 @@ packages=(
   # desktop integration checks: the desktop entry, MIME types and default
   # applications of an install (xdg-mime asks mimetype outside a session)
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
+  # the Debian package: cpack reads the programs' library needs with file
+  # and dpkg-shlibdeps
+  file dpkg-dev
 )
 
 missing=()
