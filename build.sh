@@ -8,6 +8,11 @@
 #   ./build.sh tsan   build under ThreadSanitizer and run the tests of the
 #                     threaded parts (callbacks, peak cache, audio in and
 #                     out, worker pool, the parallel analyses)
+#   ./build.sh install [PREFIX]   build and install under PREFIX (default
+#                     /usr/local; ~/.local for one user), desktop entry, file
+#                     types, icons and manual pages included
+#   ./build.sh uninstall          remove what the last install put there
+#   ./build.sh package            build the Debian package build/package/tessivox_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -56,8 +61,21 @@ case "${1:-}" in
         scripts/install-deps.sh
         exec scripts/fuzz.sh "${2:-60}"
         ;;
+    install)
+        scripts/install-deps.sh
+        configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        cmake --install build/run --prefix "${2:-/usr/local}"
+        ;;
+    uninstall)
+        cmake --build build/run --target uninstall
+        ;;
+    package)
+        scripts/install-deps.sh
+        configure_and_build build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVOX_TESTS=OFF -DTESSIVOX_BENCH=OFF
+        (cd build/package && cpack -G DEB)
+        ;;
     *)
-        echo "usage: ./build.sh run [FILE...] | ./build.sh test | ./build.sh tsan | ./build.sh fuzz [SECONDS]" >&2
+        echo "usage: ./build.sh run [FILE...] | test | tsan | fuzz [SECONDS] | install [PREFIX] | uninstall | package" >&2
         exit 2
         ;;
 esac

@@ -24,6 +24,12 @@ packages=(
   # readers of exported plots: metafiles (two independent ones), SVG, bitmaps;
   # the office suite's metafile test skips where it is not installed
   emf2svg librsvg2-bin libreoffice-draw-nogui
+  # desktop integration checks: the desktop entry, MIME types and default
+  # applications of an install (xdg-mime asks mimetype outside a session)
+  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
+  # the Debian package: cpack reads the programs' library needs with file
+  # and dpkg-shlibdeps
+  file dpkg-dev
 )
 
 missing=()

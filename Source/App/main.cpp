@@ -2,9 +2,9 @@
 // names to the running instance and ends.
 
 #include <cstdio>
+#include <string_view>
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -12,8 +12,10 @@
 
 #include "App/TApplication.h"
 #include "Engine/File/SndFileType.h"
+#include "Form/AppIcons.h"
 #include "Form/AudioServices.h"
 #include "Form/PagePrint.h"
+#include "Form/HelpFiles.h"
 #include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/RegistryStore.h"
@@ -35,27 +37,65 @@ void InstallTranslation(QApplication& app) {
         QApplication::installTranslator(translator);
 }
 
+void SetApplicationNames() {
+    QCoreApplication::setApplicationName("tessivox");
+    QCoreApplication::setApplicationVersion(TESSIVOX_VERSION_TEXT);
+    QCoreApplication::setOrganizationName("Norvale");
+}
+
+// The program's switches.
+struct Switches {
+    QCommandLineParser parser;
+    const QCommandLineOption noPlugins{"no-plugins", "Do not load the plugins beside the program."};
+    const QCommandLineOption noDeviceCheck{
+        "no-device-check",
+        "Do not check at start-up that the sound devices take the common formats."};
+
+    Switches() {
+        parser.setApplicationDescription(
+            "Tessivox: a workbench for speech and acoustic research.\n"
+            "Opens the sound files named; when Tessivox already runs, it opens them there.");
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(noPlugins);
+        parser.addOption(noDeviceCheck);
+        parser.addPositionalArgument("files", "Sound files to open.", "[FILE...]");
+    }
+};
+
+// --help and --version only print, so they work without a display, as in
+// any command-line program.
+bool AsksOnlyForText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
+            argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (AsksOnlyForText(argc, argv)) {
+        QCoreApplication text(argc, argv);
+        SetApplicationNames();
+        Switches switches;
+        switches.parser.process(text);  // prints and ends the program
+        return 0;
+    }
     TApplication app(argc, argv);
-    QApplication::setApplicationName("tessivox");
-    QApplication::setApplicationVersion(TESSIVOX_VERSION_TEXT);
-    QApplication::setOrganizationName("Norvale");
+    SetApplicationNames();
+    QGuiApplication::setDesktopFileName("tessivox");
+    QApplication::setWindowIcon(AppIcons::Get(AppIcons::Id::Application));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Tessivox: a workbench for speech and acoustic research.\n"
-        "Opens the sound files named; when Tessivox already runs, it opens them there.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption noPlugins("no-plugins", "Do not load the plugins beside the program.");
-    parser.addOption(noPlugins);
-    const QCommandLineOption noDeviceCheck(
-        "no-device-check",
-        "Do not check at start-up that the sound devices take the common formats.");
-    parser.addOption(noDeviceCheck);
-    parser.addPositionalArgument("files", "Sound files to open.", "[FILE...]");
+    Switches switches;
+    QCommandLineParser& parser = switches.parser;
+    const QCommandLineOption& noPlugins = switches.noPlugins;
+    const QCommandLineOption& noDeviceCheck = switches.noDeviceCheck;
     parser.process(app);
 
     // Names are made absolute here: the running instance has another
@@ -91,7 +131,7 @@ int main(int argc, char* argv[]) {
     MainWindowOptions options;
     options.settingsPath = RegistryStore::DefaultFilePath();
     if (!parser.isSet(noPlugins))
-        options.pluginFolder = QDir(QApplication::applicationDirPath()).filePath("plugin");
+        options.pluginFolder = PluginFolder();
     options.commandLineFiles = files;
     options.openLogPath = qEnvironmentVariable("TESSIVOX_OPEN_LOG");
 

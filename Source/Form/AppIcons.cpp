@@ -111,6 +111,27 @@ const Drawing kDrawings[] = {
      SVG(GRID_BARS("3", "3", "2.5") "<path d='M8 6V1M6 4l2 2 2-2' fill='none' stroke='#e8a317' "
                                     "stroke-width='1.6'/>")},
     {AppIcons::Id::Document, nullptr, SVG(PAGE WAVE_ON_PAGE)},
+    // Drawn on a 48 grid: it is shown from 16 to 256 pixels, and the
+    // waveform and the mark line stay apart at 16.
+    {AppIcons::Id::Application, nullptr,
+     "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 48 48'>"
+     "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'>"
+     "<stop offset='0' stop-color='#2c6fbb'/><stop offset='1' stop-color='#1d3f72'/>"
+     "</linearGradient></defs>"
+     "<rect x='2' y='2' width='44' height='44' rx='9' fill='url(#g)'/>"
+     "<path d='M6 24h4l3-9 4 20 4-28 4 30 4-22 3 13 3-8 2 4h5' fill='none' stroke='#fff' "
+     "stroke-width='3' stroke-linejoin='round' stroke-linecap='round'/>"
+     "<path d='M36 6v36' stroke='#e8a317' stroke-width='2.5'/>"
+     "<path d='M36 6h7l-2.5 3.5 2.5 3.5h-7z' fill='#e8a317'/>"
+     "</svg>"},
+    {AppIcons::Id::MarkFileType, nullptr, SVG(PAGE MARK_FLAG)},
+    {AppIcons::Id::F0FileType, nullptr,
+     SVG(PAGE "<path d='M4.5 11h1M6 10h1M7.5 9h1M9 8.5h1M10.5 9.5h1' stroke='#2e8b57' "
+              "stroke-width='1.6'/>"
+              "<text x='4.3' y='7' font-size='4' font-family='sans-serif' fill='#333'>F0</text>")},
+    {AppIcons::Id::FormantFileType, nullptr,
+     SVG(PAGE "<path d='M4.5 12.5c2-.5 4-.5 8-1M4.5 9.5c2 0 4-1 8-1.5M4.5 6.5c2 .3 3-.3 5-.6' "
+              "fill='none' stroke='#c8322d' stroke-width='1.1'/>")},
 };
 
 // Renders an SVG at whatever size and scale the icon is asked for.
@@ -129,13 +150,16 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+    // `deviceSize` is already in device pixels (QIcon multiplies the
+    // layout size by `scale` before asking): the drawing fills it exactly,
+    // so nothing is stretched afterwards.
+    QPixmap scaledPixmap(const QSize& deviceSize, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        QPixmap image(size * scale);
+        QPixmap image(deviceSize);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
+            paint(&painter, QRect(QPoint(0, 0), deviceSize), mode, state);
         }
         image.setDevicePixelRatio(scale);
         return image;
@@ -150,13 +174,17 @@ const Drawing& Find(AppIcons::Id id) {
         if (drawing.id == id)
             return drawing;
     }
-    return kDrawings[std::size(kDrawings) - 1];
+    return Find(AppIcons::Id::Document);  // always present
 }
 
 }  // namespace
 
 QIcon AppIcons::Bundled(Id id) {
     return QIcon(new SvgIconEngine(Find(id).svg));
+}
+
+QByteArray AppIcons::Svg(Id id) {
+    return QByteArray(Find(id).svg);
 }
 
 QIcon AppIcons::Get(Id id) {

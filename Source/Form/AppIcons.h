@@ -32,9 +32,17 @@ enum class Id {
     SpectrogramExpand,
     SpectrogramCut,
     Document,
+    // The program's own icon, and the icons of the file types only
+    // Tessivox reads (mark, F0 and formant files).
+    Application,
+    MarkFileType,
+    F0FileType,
+    FormantFileType,
 };
 
 QIcon Get(Id id);
 // Our own drawing alone, without the theme.
 QIcon Bundled(Id id);
+// The SVG source of our own drawing.
+QByteArray Svg(Id id);
 }  // namespace AppIcons

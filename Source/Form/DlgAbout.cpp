@@ -53,8 +53,11 @@ quint64 PhysicalMemoryKilobytes() {
 
 // The splash picture: a rounded card with a waveform across it; outside
 // the card it is transparent, which gives the window its outline.
-QImage DrawSplash() {
-    QImage image(420, 260, QImage::Format_ARGB32_Premultiplied);
+// The card in layout pixels, drawn at `ratio` device pixels per layout
+// pixel so it stays sharp on a scaled display.
+QImage DrawSplash(double ratio) {
+    QImage image(QSize(420, 260) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -91,9 +94,11 @@ TfrmAboutDlg::TfrmAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName("TfrmAboutDlg");
     setWindowTitle("バージョン情報");
-    imgSplash = DrawSplash();
-    setFixedSize(imgSplash.size());
-    setMask(QBitmap::fromImage(imgSplash.createAlphaMask()));
+    imgSplash = DrawSplash(devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0);
+    // The window's shape is in layout pixels.
+    const QImage outline = DrawSplash(1.0);
+    setFixedSize(outline.size());
+    setMask(QBitmap::fromImage(outline.createAlphaMask()));
     setAttribute(Qt::WA_TranslucentBackground);
 
     const auto label = [this](const QString& name) {

@@ -186,7 +186,7 @@ void TfrmAnalyzer::PaintPlot() {
     QPainter painter(paintBox);
     const SpectrumPlotRange range = Range();
     if (analyzer != nullptr && range.maxHz > range.minHz &&
-        analyzer->Bitmap().size() == paintBox->size()) {
+        analyzer->Bitmap().deviceIndependentSize().toSize() == paintBox->size()) {
         painter.drawImage(0, 0, analyzer->Bitmap());
     } else {
         painter.fillRect(paintBox->rect(), palette().button());

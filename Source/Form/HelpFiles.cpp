@@ -6,8 +6,33 @@
 #include <QFileInfo>
 #include <QUrl>
 
+// Paths from the installed program's folder (bin) to its shipped folders.
+#ifndef TESSIVOX_INSTALLED_HELP_DIR
+#define TESSIVOX_INSTALLED_HELP_DIR "../share/tessivox/help"
+#endif
+#ifndef TESSIVOX_INSTALLED_PLUGIN_DIR
+#define TESSIVOX_INSTALLED_PLUGIN_DIR "../lib/tessivox/plugin"
+#endif
+
+namespace {
+
+// The folder beside the program when it is there, else the installed one.
+QString ShippedFolder(const char* besideName, const char* installedPath) {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(QString::fromLatin1(besideName));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir::cleanPath(programFolder.filePath(QString::fromLatin1(installedPath)));
+}
+
+}  // namespace
+
 QString HelpFolder() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath("help");
+    return ShippedFolder("help", TESSIVOX_INSTALLED_HELP_DIR);
+}
+
+QString PluginFolder() {
+    return ShippedFolder("plugin", TESSIVOX_INSTALLED_PLUGIN_DIR);
 }
 
 QUrl HelpPageUrl(const QString& folder, const QString& page) {

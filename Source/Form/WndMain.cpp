@@ -43,7 +43,9 @@
 #include "Form/EditorCommands.h"
 #include "Form/FrmSpeechRatio.h"
 #include "Form/HelpFiles.h"
+#include "Form/MarkFileOpen.h"
 #include "Form/Messages.h"
+#include "Form/WindowPlacement.h"
 #include "Form/WndEdit.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/PluginHost.h"
@@ -125,7 +127,7 @@ TfrmMain::TfrmMain(MessageService& messages_, MainWindowOptions options_)
     QGuiApplication::setApplicationDisplayName(Msg::kAppTitle);
     setWindowTitle(Msg::kAppTitle);
     setAcceptDrops(true);
-    setWindowIcon(AppIcons::Get(AppIcons::Id::Document));
+    setWindowIcon(AppIcons::Get(AppIcons::Id::Application));
 
     // Settings first: everything below reads them.
     // An empty device setting takes the name of the system's default device.
@@ -951,8 +953,23 @@ void TfrmMain::ProcessPending() {
     }
     while (!pendingFiles.isEmpty() && !opening && !progressShown) {
         const QString path = pendingFiles.takeFirst();
-        OpenWaveFile(path, {}, false);
+        if (IsMarkFileName(path))
+            OpenMarkFileFromDesktop(path);
+        else
+            OpenWaveFile(path, {}, false);
     }
+}
+
+void TfrmMain::OpenMarkFileFromDesktop(const QString& path) {
+    const MarkFileOpenPlan plan = PlanMarkFileOpen(path, !Editors().isEmpty());
+    if (plan.sound.isEmpty() && !plan.importMarks) {
+        OpenWaveFile(path, {}, false);
+        return;
+    }
+    if (!plan.sound.isEmpty() && !OpenWaveFile(plan.sound, {}, false))
+        return;
+    if (TfrmEdit* editor = ActiveEditor(); editor != nullptr && plan.importMarks)
+        editor->ImportDroppedMarks(path);
 }
 
 void TfrmMain::BringToFront() {
@@ -1011,21 +1028,12 @@ void TfrmMain::ShowAbout() {
 
 void TfrmMain::ApplyPlacement() {
     const TWindowSizeDefault& size = appSettings->WindowSize;
-    QRect wanted(size.Left, size.Top, std::max(320, size.Width), std::max(240, size.Height));
-    // A placement from a screen that is gone would put the window out of
-    // reach.
-    bool visible = false;
+    QList<QRect> screenAreas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screenAreas.append(primary->availableGeometry());
     for (const QScreen* screen : QGuiApplication::screens())
-        visible = visible || screen->availableGeometry().intersects(
-                                 wanted.adjusted(0, 0, 0, -wanted.height() + 40));
-    if (!visible) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect available = screen->availableGeometry();
-            wanted.setSize(wanted.size().boundedTo(available.size()));
-            wanted.moveCenter(available.center());
-        }
-    }
-    setGeometry(wanted);
+        screenAreas.append(screen->availableGeometry());
+    setGeometry(MainWindowPlacement(size, screenAreas));
     if (size.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

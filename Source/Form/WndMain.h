@@ -174,6 +174,9 @@ private:
     void RefreshTabImages();
     void StartUp();
     void ProcessPending();
+    // A mark file named on the command line or handed over (a file manager
+    // opening it): see Form/MarkFileOpen.
+    void OpenMarkFileFromDesktop(const QString& path);
     void BringToFront();
     void LogOpened(const QString& path);
     void StorePlacement();

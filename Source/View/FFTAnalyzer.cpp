@@ -225,16 +225,21 @@ bool TFFTAnalyzer::Analyze(QWidget* paintBox, const QRect& plot, const SpectrumP
     if (paintBox == nullptr || !(range.maxHz > range.minHz)) {
         return false;
     }
+    // Drawn at the screen's own pixel density, so curves and texts stay
+    // sharp on a scaled display; the painter works in layout pixels.
     const QSize size = paintBox->size();
-    if (bitmap.size() != size) {
-        bitmap = QImage(size, QImage::Format_RGB32);
+    const double ratio = paintBox->devicePixelRatioF() > 0 ? paintBox->devicePixelRatioF() : 1.0;
+    const QSize deviceSize = (QSizeF(size) * ratio).toSize();
+    if (bitmap.size() != deviceSize) {
+        bitmap = QImage(deviceSize, QImage::Format_RGB32);
     }
     if (bitmap.isNull()) {
         return false;
     }
+    bitmap.setDevicePixelRatio(ratio);
     {
         QPainter painter(&bitmap);
-        Render(painter, bitmap.rect(), plot, range, ViewPaintStyle::Screen());
+        Render(painter, QRect(QPoint(0, 0), size), plot, range, ViewPaintStyle::Screen());
     }
     paintBox->update();
     return true;

@@ -140,8 +140,10 @@ TEST_F(CliRecord, CtrlCKeepsTheRecordingAndSucceeds) {
     const std::string path = out.File("stopped.wav");
     // However far it got before the signal, what it recorded is kept. The
     // signal comes late enough for a sanitizer build on a loaded machine to
-    // have started and set its handler.
-    const auto r = Record(Quote(path) + " --device tx_rec --seconds 600 --rate 8000",
+    // have started and set its handler, and the recording is long enough
+    // that the file device (faster than real time) is still running then:
+    // a recording that ended by itself would meet the signal while exiting.
+    const auto r = Record(Quote(path) + " --device tx_rec --seconds 20000 --rate 8000",
                           "timeout -s INT --preserve-status 1 ");
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     const auto got = ts::SoxSamples16(path);

@@ -68,7 +68,7 @@ TEST_F(FrmAnalyzerTest, AttachLimitsTheFrequencyFieldsAndShowReadsTheSettings) {
     EXPECT_EQ(window.GetPosition(), 11025u);
     ASSERT_EQ(analyzer.Spectrum().size(), 1024u);
     EXPECT_FALSE(analyzer.Bitmap().isNull());
-    EXPECT_EQ(analyzer.Bitmap().size(), window.PaintBox()->size());
+    EXPECT_EQ(analyzer.Bitmap().deviceIndependentSize().toSize(), window.PaintBox()->size());
 
     // Closing writes the fields back and clears the editor's flag.
     window.MaxHzField()->setValue(7000);
