@@ -53,8 +53,8 @@ $CLI marks convert --rate 16000 $D/start.lab $D/voice.xk3 > /dev/null || exit 90
 marks() { $CLI marks $D/voice.xk3 | head -1; }
 marks_are() { [ "$(marks)" = "rate 16000 channels 1 bits 16 marks $1" ]; }
 opened() { [ -f $D/opened.log ] && wc -l < $D/opened.log || echo 0; }
-wait_for() {  # condition...
-    for i in $(seq 300); do "$@" && return 0; sleep 0.1; done
+wait_for() {  # condition... (a sanitizer build on a loaded machine is slow)
+    for i in $(seq 900); do "$@" && return 0; sleep 0.1; done
     return 1
 }
 focus() {
@@ -80,9 +80,11 @@ sleep 0.5
 keys ctrl+x ctrl+z
 echo "frames-before-save=$(frames)"
 # A mark at the selection's start (0), and the marks saved beside the sound.
+focus '^Tessivox'
 keys F9 alt+s
 wait_for marks_are 2 || { echo "marks not saved: $(marks)"; exit 95; }
 $CLI marks $D/voice.xk3 > $D/marks.txt
+focus '^Tessivox'
 keys ctrl+shift+a Delete ctrl+s
 wait_for frames_are 12800 || { echo "not saved: $(frames)"; exit 93; }
 echo "frames-after-save=$(frames)"
