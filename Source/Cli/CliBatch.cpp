@@ -225,9 +225,9 @@ std::string ManifestText(const CliOptions& options, int argc, char** argv, int f
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-    SafeSave save(path);
-    if (!save.Begin() || !save.Write(text.data(), text.size()) || !save.Commit()) {
-        error = FailureText(path, save.GetErrorText());
+    std::string reason;
+    if (!SafeSave::WriteWholeFile(path, text, reason)) {
+        error = FailureText(path, reason);
         return false;
     }
     return true;

@@ -56,28 +56,7 @@ FZeroRecordType RecordAt(const FZeroFileContents& contents, int c, size_t i) {
 }
 
 bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
-    SafeSave save(path);
-    if (!save.Begin()) {
-        error = save.GetErrorText();
-        return false;
-    }
-    std::FILE* file = std::fopen(save.TemporaryPath().c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(written ? errno : writeError);
-        return false;
-    }
-    if (!save.Commit()) {
-        error = save.GetErrorText();
-        return false;
-    }
-    return true;
+    return SafeSave::WriteWholeFile(path, bytes, error);
 }
 
 bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) {

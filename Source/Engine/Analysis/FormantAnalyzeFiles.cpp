@@ -46,27 +46,7 @@ float GetFloat(const uint8_t* p) {
 // Writes the bytes through a temporary file that replaces the target only
 // when it is complete.
 bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error) {
-    SafeSave save(path);
-    if (!save.Begin()) {
-        error = save.GetErrorText();
-        return false;
-    }
-    std::FILE* file = std::fopen(save.TemporaryPath().c_str(), "wb");
-    if (file == nullptr) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeErrno = errno;
-    if (std::fclose(file) != 0 || !written) {
-        error = path + ": " + std::strerror(written ? errno : writeErrno);
-        return false;
-    }
-    if (!save.Commit()) {
-        error = save.GetErrorText();
-        return false;
-    }
-    return true;
+    return SafeSave::WriteWholeFile(path, bytes, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {

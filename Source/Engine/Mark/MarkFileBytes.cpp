@@ -117,29 +117,7 @@ bool ReadMarkFileBytes(const std::string& path, std::string& data, std::string& 
 }
 
 bool SaveMarkFileBytes(const std::string& path, std::string_view data, std::string& error) {
-    SafeSave save(path);
-    if (!save.Begin()) {
-        error = save.GetErrorText();
-        return false;
-    }
-    std::FILE* file = std::fopen(save.TemporaryPath().c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    const int writeError = errno;
-    // The close is where a full disk often shows.
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(written ? errno : writeError);
-        return false;
-    }
-    if (!save.Commit()) {
-        error = save.GetErrorText();
-        return false;
-    }
-    return true;
+    return SafeSave::WriteWholeFile(path, data, error);
 }
 
 bool MarkTextWriter::Put(const std::string& utf8, size_t maxBytes, const std::string& what,

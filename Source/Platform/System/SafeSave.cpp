@@ -248,6 +248,15 @@ void SafeSave::RemoveStaleTemporaries() {
     }
 }
 
+bool SafeSave::WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+    SafeSave save(path);
+    if (!save.Begin() || !save.Write(bytes.data(), bytes.size()) || !save.Commit()) {
+        error = save.GetErrorText();
+        return false;
+    }
+    return true;
+}
+
 bool SafeSave::Write(const void* data, size_t bytes) {
     if (fd < 0) {
         errno = EBADF;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Saving that never destroys the previous file and never leaves another
 // one behind. The new contents go to an unnamed file (O_TMPFILE) in the
@@ -45,6 +46,10 @@ public:
     // A writer's message about the temporary path, naming the target
     // instead (the user never saw the temporary path).
     std::string ForMessage(const std::string& text) const;
+
+    // The whole of `bytes` saved as `path` in one Begin, Write and Commit;
+    // false with the reason ("cannot write PATH: ...") in `error`.
+    static bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
     // Test switches, process-wide: use named temporary files as on a
     // filesystem without unnamed ones; and call `hook` with the name of
