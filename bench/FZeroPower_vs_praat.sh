@@ -24,18 +24,8 @@ for rate in 22050 44100; do
     sox "$work/long.cut.wav" -r "$rate" "$work/speech$rate.wav"
 done
 
-best_of() {
-    local best=""
-    for _ in 1 2 3 4 5; do
-        local start end t
-        start=$(date +%s.%N)
-        "$@" > /dev/null
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
-}
+# shellcheck source=lib/timing.sh
+. "$(dirname "$0")/lib/timing.sh"
 
 report() {  # label ours praat
     printf '%-34s ours %7.3f s   Praat %7.3f s   ratio %5.2f (goal <= 1.0)\n' \

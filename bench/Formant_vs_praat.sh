@@ -34,18 +34,8 @@ Read from file: file$
 To Formant (burg): 0.005, 5, 5500, 0.025, 50
 PRAAT
 
-best_of() {
-    local best=""
-    for _ in 1 2 3 4 5; do
-        local start end t
-        start=$(date +%s.%N)
-        "$@" > /dev/null
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
-}
+# shellcheck source=lib/timing.sh
+. "$(dirname "$0")/lib/timing.sh"
 
 ours=$(best_of "$cli" formant "$work/long.wav" -o "$work/f.xfn")
 one=$(TESSIVOX_WORKERS=1 best_of "$cli" formant "$work/long.wav" -o "$work/f1.xfn")

@@ -15,18 +15,8 @@ in=$work/ten.wav
 sox -D -r 44100 -n -r 44100 -b 16 -c 1 "$in" synth 600 sine 440 sine 3000 vol 0.4
 cat "$in" > /dev/null
 
-best_of() {
-    local best=""
-    for _ in 1 2 3 4 5; do
-        local start end t
-        start=$(date +%s.%N)
-        "$@" > /dev/null
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
-}
+# shellcheck source=lib/timing.sh
+. "$(dirname "$0")/lib/timing.sh"
 
 ours=$(best_of "$cli" convert "$in" "$work/ours.wav" --rate 16000)
 soxh=$(best_of sox -D "$in" "$work/soxh.wav" rate -h 16000)
