@@ -165,8 +165,9 @@ TEST(DesktopInstallTest, EntryTypesIconsAndUninstall) {
         " --no-device-check --no-plugins & app=$!; "
         "w=$(xdotool search --sync --onlyvisible --name Tessivox | head -1); sleep 1; "
         "xdotool windowfocus --sync $w key F1; sleep 2; kill $app; wait $app";
-    ts::Run(DesktopEnvironment(dir) + "timeout 30 env -u QT_QPA_PLATFORM xvfb-run -a sh -c " +
-            Quote(session) + " >/dev/null 2>&1");
+    ts::Run(DesktopEnvironment(dir) +
+            "timeout 30 env -u QT_QPA_PLATFORM xvfb-run -a -n 140 sh -c " + Quote(session) +
+            " >/dev/null 2>&1");
     const std::vector<uint8_t> opened = ts::ReadFileBytes(dir.File("opened"));
     EXPECT_EQ(std::string(opened.begin(), opened.end()),
               "file://" + prefix + "/share/tessivox/help/index.html\n");

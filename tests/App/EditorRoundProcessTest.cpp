@@ -98,7 +98,7 @@ kill $APPPID; wait $APPPID 2>/dev/null
 exit 0
 )SH";
     const auto result = testsupport::Run(
-        "xvfb-run -a -s '-screen 0 1280x800x24' bash " + testsupport::Quote(script) + " " +
+        "xvfb-run -a -n 120 -s '-screen 0 1280x800x24' bash " + testsupport::Quote(script) + " " +
         testsupport::Quote(dir.Path()) + " " + testsupport::Quote(TESSIVOX_APP_PATH) + " " +
         testsupport::Quote(TESSIVOX_CLI_PATH) + " 2>&1");
     ASSERT_EQ(result.status, 0) << result.out << ReadText(dir.File("app.out"));

@@ -102,8 +102,11 @@ for p in $PIDS; do kill -9 $p 2>/dev/null; done
 wait
 exit 0
 )SH";
+    // Each Xvfb test starts its display search at a number of its own
+    // (100, 120, 140): two xvfb-run -a started at once can otherwise pick
+    // the same free display.
     const auto result = testsupport::Run(
-        "xvfb-run -a -s '-screen 0 1280x800x24' bash " + testsupport::Quote(script) + " " +
+        "xvfb-run -a -n 100 -s '-screen 0 1280x800x24' bash " + testsupport::Quote(script) + " " +
         testsupport::Quote(dir.Path()) + " " + testsupport::Quote(TESSIVOX_APP_PATH) + " 2>&1");
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find("three rc=0"), std::string::npos) << result.out;
