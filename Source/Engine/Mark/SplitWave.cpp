@@ -14,6 +14,12 @@
 
 namespace {
 
+// Files written before they are committed together. Each waiting file holds
+// two descriptors, so a batch stays far below the usual limit of 1024 open
+// files, and large enough that the one file-system and one folder flush per
+// batch cost little per file.
+constexpr size_t kFilesPerCommit = 128;
+
 // The marks that take part: all of them, or in a two-channel sound those
 // of the active channel (exactly: channel 0 counts only for channel 0).
 std::vector<const MarkItem*> CountedMarks(const Wave& wave, const MarkObject& marks) {
@@ -192,24 +198,34 @@ bool CSplitWave::WriteStretch(Wave& wave, uint32_t start, uint32_t end, const st
         return Fail(name + ": " + out->GetErrorText());
     }
     written.push_back(std::move(save));
-    return true;
+    return written.size() < kFilesPerCommit || CommitAll(written);
 }
 
 // Puts the files written in place. Flushing the file system once before
-// committing them makes each commit's own flush cheap: one journal commit
-// for the series instead of one per file.
+// committing them makes each commit's own flush cheap, and the folder holding
+// their new names is flushed once after them: two journal commits for the
+// batch instead of two per file.
 bool CSplitWave::CommitAll(std::vector<std::unique_ptr<SafeSave>>& written) {
+    if (written.empty()) {
+        return true;
+    }
     if (written.size() > 1) {
         // A failure here only makes the commits slower; they still check.
         SyncFileSystemOf(folder);
     }
     bool ok = true;
+    bool anyCommitted = false;
     for (const std::unique_ptr<SafeSave>& save : written) {
-        if (!save->Commit() && ok) {
+        if (save->Commit(SafeSave::FolderFlush::ByCaller)) {
+            anyCommitted = true;
+        } else if (ok) {
             ok = Fail(save->GetErrorText());
         }
     }
     written.clear();
+    if (anyCommitted && !SyncFolder(folder) && ok) {
+        ok = Fail("the files cut into \"" + folder + "\" were saved, but may not be on disk yet");
+    }
     return ok;
 }
 

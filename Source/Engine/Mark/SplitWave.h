@@ -89,7 +89,8 @@ private:
     bool Fail(const std::string& what);
     bool CheckNames();
     // Writes one file to a temporary file beside its name; CommitAll then
-    // puts every file written in place.
+    // puts the files written in place, at the latest once a batch of them
+    // is waiting (each holds open files until committed).
     bool WriteStretch(Wave& wave, uint32_t start, uint32_t end, const std::string& name,
                       std::vector<std::unique_ptr<SafeSave>>& written);
     bool CommitAll(std::vector<std::unique_ptr<SafeSave>>& written);

@@ -13,6 +13,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -24,6 +27,44 @@ constexpr size_t kRandomChars = 6;
 constexpr char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // A named temporary file older than this belongs to no running save.
 constexpr time_t kStaleSeconds = 24 * 60 * 60;
+// A folder unchanged since it was last searched for stale temporaries is
+// searched again only after this long: a series of saves into one folder
+// (a cut into thousands of files) would otherwise read the growing folder
+// once per file.
+constexpr time_t kCleanUpIntervalSeconds = 60 * 60;
+
+// True when the folder open as folderFd needs searching: it changed since
+// this process last searched it (a killed save's leftover changes it), or
+// the search is older than the interval. A folder is known by its device,
+// inode and birth time, so a new folder reusing a removed one's inode is a
+// new folder; where the birth time is unknown, every save searches.
+bool FolderIsDueForCleanUp(int folderFd) {
+    struct statx folder {};
+    if (::statx(folderFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME | STATX_MTIME, &folder) != 0 ||
+        (folder.stx_mask & STATX_BTIME) == 0 || (folder.stx_mask & STATX_MTIME) == 0) {
+        return true;
+    }
+    using FolderKey = std::tuple<uint32_t, uint32_t, uint64_t, int64_t, uint32_t>;
+    struct Search {
+        time_t when = 0;
+        int64_t modifiedSeconds = 0;
+        uint32_t modifiedNanoseconds = 0;
+    };
+    const FolderKey key{folder.stx_dev_major, folder.stx_dev_minor, folder.stx_ino,
+                        folder.stx_btime.tv_sec, folder.stx_btime.tv_nsec};
+    static std::mutex lock;
+    static std::map<FolderKey, Search> lastSearch;
+    const time_t now = std::time(nullptr);
+    const std::lock_guard<std::mutex> guard(lock);
+    Search& last = lastSearch[key];
+    if (last.when != 0 && now >= last.when && now - last.when < kCleanUpIntervalSeconds &&
+        last.modifiedSeconds == folder.stx_mtime.tv_sec &&
+        last.modifiedNanoseconds == folder.stx_mtime.tv_nsec) {
+        return false;
+    }
+    last = {now, folder.stx_mtime.tv_sec, folder.stx_mtime.tv_nsec};
+    return true;
+}
 
 std::atomic<bool> forceNamedFiles{false};
 std::atomic<SafeSave::StepHook> stepHook{nullptr};
@@ -223,6 +264,9 @@ bool SafeSave::OpenNamedFile() {
 }
 
 void SafeSave::RemoveStaleTemporaries() {
+    if (!FolderIsDueForCleanUp(folderFd)) {
+        return;
+    }
     const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (folder == nullptr) {
@@ -280,7 +324,7 @@ bool SafeSave::Write(const void* data, size_t bytes) {
     return true;
 }
 
-bool SafeSave::Commit() {
+bool SafeSave::Commit(FolderFlush folderFlush) {
     if (fd < 0 || committed) {
         errno = EINVAL;
         return Fail("nothing to save to " + targetPath);
@@ -304,6 +348,9 @@ bool SafeSave::Commit() {
         return false;
     }
     committed = true;
+    if (folderFlush == FolderFlush::ByCaller) {
+        return true;
+    }
     Step("sync folder");
     // The rename is durable only once the folder is on disk; some
     // filesystems cannot flush a folder and say so by EINVAL.

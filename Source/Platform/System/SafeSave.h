@@ -37,9 +37,13 @@ public:
     const std::string& TemporaryPath() const { return temporaryPath; }
     // Appends bytes to the file, all of them or a failure with the reason.
     bool Write(const void* data, size_t bytes);
+    // Who makes the folder's new name durable: Commit itself, or the
+    // caller, once for a series of files committed into one folder
+    // (SyncFolder in FileSync.h), so the series costs one folder flush.
+    enum class FolderFlush { Now, ByCaller };
     // Flushes the file to disk, gives it the target's permissions (or
     // 0666 less the umask for a new file) and names it the target.
-    bool Commit();
+    bool Commit(FolderFlush folderFlush = FolderFlush::Now);
     const std::string& GetErrorText() const { return errorText; }
     // The file the save replaces, symlinks resolved once Begin ran.
     const std::string& GetTargetPath() const { return targetPath; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "Engine/File/SndFileType.h"
@@ -324,4 +327,40 @@ TEST(SplitWave, StoppingKeepsTheFilesWritten) {
     EXPECT_NE(f.split.GetErrorText().find("stopped after 2"), std::string::npos);
     EXPECT_EQ(asked, (std::vector<int32_t>{1, 2, 3}));
     f.ExpectFiles({{100, 400}, {400, 700}}, "stopped");
+}
+
+// A cut into more files than a process may hold open at once: files wait for
+// their commit in batches, so the usual limit of 1024 open files (here 400)
+// never stops a long series half-way.
+TEST(SplitWave, MoreFilesThanOpenDescriptorsAllowed) {
+    REQUIRE_TOOL("sox");
+    SplitFixture f(1, 12000);
+    constexpr uint32_t kStretches = 300;
+    for (uint32_t k = 0; k < kStretches; ++k) {
+        f.Mark(k * 40);
+    }
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 400);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    int32_t files = 0;
+    uint64_t bytes = 0;
+    const bool ran = f.split.Run(f.wave, *f.marks, false, files, bytes);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(ran) << f.split.GetErrorText();
+    EXPECT_EQ(files, static_cast<int32_t>(kStretches));
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(f.out)) {
+        (void)entry;
+        ++count;
+    }
+    EXPECT_EQ(count, kStretches);
+    // The first and last file, and the two either side of a batch's end.
+    for (const int32_t number : {1, 128, 129, 300}) {
+        const uint32_t frames = number < 300 ? 40 : 12000 - 299 * 40;
+        EXPECT_EQ(ts::Run("soxi -s " + ts::Quote(f.split.FileName(number))).out,
+                  std::to_string(frames) + "\n")
+            << number;
+    }
 }
