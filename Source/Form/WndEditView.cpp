@@ -5,6 +5,7 @@
 // shown later follows them.
 #include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
 #include <cerrno>
@@ -206,6 +207,14 @@ void TfrmEdit::UpdateStatus() {
     host.SetStartPosText(Seconds(selection.GetStart()));
     host.SetSelSizeText(Seconds(selection.GetLength()));
     host.SetOffsetText(Seconds(wave->DisplayScope().GetStart()));
+}
+
+void TfrmEdit::BindWaveformMarks() {
+    waveControl->SetMarkLabelFontSize(host.Settings().Mark.LabelFontSize);
+    // The right button on a mark of the strip selected it alone: the mark
+    // list follows, and the mark menu acts on it.
+    connect(waveControl, &TWaveControl::markMenuRequested, this,
+            [this](const QPoint& at) { markPopup->popup(at); });
 }
 
 void TfrmEdit::ShowPointerFrame(quint32 frame) {

@@ -250,6 +250,22 @@ std::vector<MarkDrawItem> LayoutMarks(const MarkObject& marks, const QRect& rect
     return items;
 }
 
+int32_t NearestMarkItem(const std::vector<MarkDrawItem>& items, int x, int tolerance) {
+    int32_t nearest = -1;
+    int best = tolerance + 1;
+    for (const MarkDrawItem& item : items) {
+        int distance = std::abs(item.x - x);
+        if (item.xEnd >= 0) {
+            distance = std::min(distance, std::abs(item.xEnd - x));
+        }
+        if (distance < best) {
+            best = distance;
+            nearest = item.index;
+        }
+    }
+    return nearest;
+}
+
 QColor MarkColourOf(const ColorTable& colors, int32_t colorIndex, bool selected) {
     const ColorItem* group = colors.FindColor(colorIndex);
     if (group == nullptr) {

@@ -1,5 +1,6 @@
 #include "View/WaveControl.h"
 
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,14 +9,18 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "Engine/Convert/ConvertSound.h"
 #include "Engine/File/RawFileStream.h"
+#include "Engine/Mark/MarkControl.h"
 #include "Engine/Stream/SoundStream.h"
 #include "Engine/Wave/WaveObject.h"
 #include "Engine/Wave/WaveOperations.h"
 #include "Settings/PreferenceGroups.h"
 #include "View/AnalysisPages.h"
+#include "View/MarkStripLayer.h"
+#include "View/MarkView.h"
 
 namespace {
 
@@ -23,6 +28,8 @@ constexpr int kPlayCursorIntervalMs = 20;
 // Edge scrolling moves 0.02 or 0.05 s a tick: at 50 ms a tick that is
 // 0.4 or 1 second of sound per second.
 constexpr int kScrollIntervalMs = 50;
+// The right button on the mark strip takes a mark this close to it.
+constexpr int kStripMarkPixels = 3;
 
 }  // namespace
 
@@ -36,7 +43,19 @@ TWaveControl::TWaveControl(QWidget* parent)
     PageSources sources;
     sources.wave = wave.get();
     sources.drawer = drawer.get();
+    sources.markLayer = [this](bool waveView) {
+        auto layer = std::make_unique<TMarkStripLayer>(waveView);
+        markLayer = layer.get();
+        return layer;
+    };
     page = std::make_unique<ViewPage>(AnalysisPageKind::Wave, sources);
+    TCursorEventLayer& events = *page->CursorEvents();
+    events.AddObserver(TCursorEventLayer::Kind::Down,
+                       [this](const TCursorEventLayer::Event& e) { OnPointerDown(e); });
+    events.AddObserver(TCursorEventLayer::Kind::Move,
+                       [this](const TCursorEventLayer::Event& e) { OnPointerMove(e); });
+    events.AddObserver(TCursorEventLayer::Kind::Up,
+                       [this](const TCursorEventLayer::Event& e) { OnPointerUp(e); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     wave->AddObserver(
@@ -67,6 +86,7 @@ TWaveControl::TWaveControl(QWidget* parent)
 }
 
 TWaveControl::~TWaveControl() {
+    AttachMarks(nullptr);
     playCursorTimer.stop();
     page.reset();
     scrollTimer.stop();
@@ -81,6 +101,8 @@ TWaveControl::~TWaveControl() {
 void TWaveControl::OnWaveEvent(WaveEventType& type) {
     switch (type) {
         case WaveEventType::DataChanged:
+            // The sound's own change is now the one undo takes back.
+            markMove.valid = false;
             backBufferValid = false;
             update();
             emit dataChanged();
@@ -449,6 +471,10 @@ void TWaveControl::Compose(QImage& target) {
         drawer->DrawSelectionOverlay(painter, DeviceRect(PageLayout().band, DevicePixelRatio()),
                                      Scope(display.GetStart(), display.GetLength()));
     }
+    if (dragLineX >= 0) {
+        DrawMarkDragLine(painter, DeviceRect(PageLayout().band, DevicePixelRatio()),
+                         static_cast<int>(std::lround(dragLineX * DevicePixelRatio())));
+    }
     if (playCursorX >= 0) {
         drawer->DrawCursor(painter, playCursorX);
     }
@@ -484,16 +510,64 @@ uint32_t TWaveControl::FrameAt(int x) const {
     return std::min(frameIndex, wave->FrameCount());
 }
 
+WaveformInput::Pointer TWaveControl::PointerAt(int x, int y, const ShiftState& shift) const {
+    WaveformInput::Pointer pointer;
+    pointer.frame = FrameAt(x);
+    pointer.x = x;
+    pointer.y = y;
+    pointer.timeMs = eventTimeMs;
+    pointer.shift = shift.shift;
+    pointer.ctrl = shift.ctrl;
+    if (markView) {
+        QRect rect;
+        int handle = -1;
+        int32_t index = markView->HitTestGlyph(QPoint(x, y), &rect, &handle);
+        if (index < 0) {
+            index = markView->HitTestLabel(QPoint(x, y), &rect);
+            handle = -1;
+        }
+        if (const MarkItem* mark = index >= 0 ? markControl->GetMarks()->Item(index) : nullptr) {
+            pointer.markIndex = index;
+            pointer.markHandle = handle;
+            pointer.markLocked = mark->IsLocked();
+        }
+    }
+    if (input.Mode() == WaveformInput::DragMode::Selecting && shift.ctrl && markView) {
+        pointer.frame =
+            std::min(WaveformInput::SnapToMark(MarkStops(true), pointer.frame, input.Anchor()),
+                     wave->FrameCount());
+    }
+    return pointer;
+}
+
 WaveformInput::Pointer TWaveControl::PointerOf(const QMouseEvent& event) const {
     const QPoint at = event.position().toPoint();
-    WaveformInput::Pointer pointer;
-    pointer.frame = FrameAt(at.x());
-    pointer.x = at.x();
-    pointer.y = at.y();
-    pointer.timeMs = static_cast<int64_t>(event.timestamp());
-    pointer.shift = event.modifiers().testFlag(Qt::ShiftModifier);
-    pointer.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
-    return pointer;
+    return PointerAt(at.x(), at.y(), ShiftStateOf(event.buttons(), event.modifiers()));
+}
+
+std::vector<uint32_t> TWaveControl::MarkStops(bool withEnds) const {
+    std::vector<uint32_t> stops;
+    const MarkObject* marks = markControl != nullptr ? markControl->GetMarks() : nullptr;
+    if (marks == nullptr) {
+        return stops;
+    }
+    const int active = wave->GetActiveChannel();
+    const bool oneChannel = wave->GetWorkingFormat().GetChannels() == 2 && active != 0;
+    for (int32_t i = 0; i < marks->Count(); ++i) {
+        const MarkItem& mark = *marks->Item(i);
+        if (!mark.IsVisible() ||
+            (oneChannel && mark.GetChannel() != 0 && mark.GetChannel() != active)) {
+            continue;
+        }
+        stops.push_back(mark.GetPosition());
+        if (withEnds && mark.GetLength() > 0) {
+            stops.push_back(static_cast<uint32_t>(
+                std::min<uint64_t>(mark.GetEnd(), std::numeric_limits<uint32_t>::max())));
+        }
+    }
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    return stops;
 }
 
 void TWaveControl::ApplyOutcome(const WaveformInput::Outcome& outcome) {
@@ -504,14 +578,155 @@ void TWaveControl::ApplyOutcome(const WaveformInput::Outcome& outcome) {
         case WaveformInput::Action::PlaySelection:
             emit playSelectionRequested();
             break;
+        case WaveformInput::Action::ToggleMark:
+        case WaveformInput::Action::StartMarkMove:
+        case WaveformInput::Action::FollowMark:
+        case WaveformInput::Action::DropMark:
+            ApplyMarkOutcome(outcome);
+            break;
         case WaveformInput::Action::None:
             break;
     }
 }
 
+void TWaveControl::ApplyMarkOutcome(const WaveformInput::Outcome& outcome) {
+    if (!markView) {
+        return;
+    }
+    const QRect band = PageLayout().band;
+    const int x = std::clamp(outcome.x, band.left(), band.left() + std::max(band.width(), 1) - 1);
+    switch (outcome.action) {
+        case WaveformInput::Action::ToggleMark:
+            if (MarkItem* mark = markControl->GetMarks()->Item(outcome.mark)) {
+                MarkBracket bracket(*markControl->GetMarks());
+                mark->SetSelected(!mark->IsSelected());
+            }
+            break;
+        case WaveformInput::Action::StartMarkMove:
+            if (!markView->SetDragMark(outcome.mark, outcome.handle)) {
+                input.Cancel();
+                break;
+            }
+            dragLineX = x;
+            SetPointerShape(PointerShapes::Shape::MarkMoving);
+            update();
+            break;
+        case WaveformInput::Action::FollowMark:
+            dragLineX = x;
+            update();
+            break;
+        case WaveformInput::Action::DropMark:
+            DropMark(outcome.mark, x);
+            break;
+        default:
+            break;
+    }
+}
+
+void TWaveControl::DropMark(int32_t index, int x) {
+    MarkObject& marks = *markControl->GetMarks();
+    const MarkItem* mark = marks.Item(index);
+    if (mark == nullptr) {
+        return;
+    }
+    const MarkMove before{true, mark->GetChannel(), 0, 0, mark->GetPosition(), mark->GetLength()};
+    movingMarkNow = true;
+    const bool moved = markView->DragTo(x);
+    movingMarkNow = false;
+    int32_t dragged = -1;
+    markView->GetDragMark(&dragged, nullptr);
+    if (const MarkItem* now = moved ? marks.Item(dragged) : nullptr) {
+        markMove = before;
+        markMove.position = now->GetPosition();
+        markMove.length = now->GetLength();
+    }
+}
+
+bool TWaveControl::UndoMarkMove() {
+    if (!markMove.valid || markControl == nullptr) {
+        return false;
+    }
+    MarkObject& marks = *markControl->GetMarks();
+    markMove.valid = false;
+    for (int32_t i = 0; i < marks.Count(); ++i) {
+        MarkItem& mark = *marks.Item(i);
+        if (mark.GetChannel() != markMove.channel || mark.GetPosition() != markMove.position ||
+            mark.GetLength() != markMove.length) {
+            continue;
+        }
+        movingMarkNow = true;
+        bool restored = true;
+        {
+            MarkBracket bracket(marks);
+            if (mark.GetPosition() != markMove.oldPosition) {
+                restored = mark.SetPosition(markMove.oldPosition);
+            }
+            if (restored) {
+                mark.SetLength(markMove.oldLength);
+            }
+        }
+        movingMarkNow = false;
+        return restored;
+    }
+    return false;
+}
+
+void TWaveControl::SetPointerShape(PointerShapes::Shape shape) {
+    if (shape == pointerShape) {
+        return;
+    }
+    pointerShape = shape;
+    if (shape == PointerShapes::Shape::Arrow) {
+        unsetCursor();
+    } else {
+        setCursor(PointerShapes::Cursor(shape));
+    }
+}
+
+void TWaveControl::UpdateHoverShape(int x, int y) {
+    if (input.Mode() == WaveformInput::DragMode::MovingMark) {
+        return;
+    }
+    const bool overHandle = markView && markView->CursorAt(QPoint(x, y)) == Qt::SizeHorCursor;
+    SetPointerShape(overHandle ? PointerShapes::Shape::MarkHandle : PointerShapes::Shape::Arrow);
+}
+
 void TWaveControl::EndDrag() {
     scrollTimer.stop();
+    if (dragLineX >= 0 || markView) {
+        dragLineX = -1;
+        if (markView) {
+            markView->SetDragMark(-1, 1);
+        }
+        SetPointerShape(PointerShapes::Shape::Arrow);
+        update();
+    }
     emit dragModeChanged(DragMode());
+}
+
+void TWaveControl::RoutePointer(QMouseEvent& event) {
+    eventTimeMs = static_cast<int64_t>(event.timestamp());
+    const QPoint at = event.position().toPoint();
+    const ShiftState shift = ShiftStateOf(event.buttons(), event.modifiers());
+    TViewLayerControl& plot = page->Plot();
+    // The layers answer in the page's coordinates, the widget's own.
+    plot.SetClientRect(page->PlotRect(rect(), plot.Metrics()));
+    const MouseButton button = event.button() == Qt::RightButton    ? MouseButton::Right
+                               : event.button() == Qt::MiddleButton ? MouseButton::Middle
+                                                                    : MouseButton::Left;
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            plot.MouseDown(button, shift, at.x(), at.y());
+            break;
+        case QEvent::MouseMove:
+            plot.MouseMove(shift, at.x(), at.y());
+            break;
+        case QEvent::MouseButtonRelease:
+            plot.MouseUp(button, shift, at.x(), at.y());
+            break;
+        default:
+            break;
+    }
 }
 
 void TWaveControl::mousePressEvent(QMouseEvent* event) {
@@ -519,9 +734,32 @@ void TWaveControl::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
+    RoutePointer(*event);
+}
+
+void TWaveControl::mouseMoveEvent(QMouseEvent* event) {
+    const bool dragging = input.Dragging();
+    RoutePointer(*event);
+    if (!dragging) {
+        QWidget::mouseMoveEvent(event);
+    }
+}
+
+void TWaveControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (!input.Dragging() || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    RoutePointer(*event);
+}
+
+void TWaveControl::OnPointerDown(const TCursorEventLayer::Event& event) {
+    if (event.button != MouseButton::Left) {
+        return;
+    }
     setFocus(Qt::MouseFocusReason);
     const Scope& selection = wave->SelectionScope();
-    const WaveformInput::Pointer pointer = PointerOf(*event);
+    const WaveformInput::Pointer pointer = PointerAt(event.x, event.y, event.shift);
     lastPointerX = pointer.x;
     ApplyOutcome(input.Press(pointer, {selection.GetStart(), selection.GetLength()}));
     if (input.Dragging()) {
@@ -529,17 +767,20 @@ void TWaveControl::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void TWaveControl::mouseMoveEvent(QMouseEvent* event) {
-    const WaveformInput::Pointer pointer = PointerOf(*event);
+void TWaveControl::OnPointerMove(const TCursorEventLayer::Event& event) {
+    const WaveformInput::Pointer pointer = PointerAt(event.x, event.y, event.shift);
     lastPointerX = pointer.x;
     if (!input.Dragging()) {
+        UpdateHoverShape(event.x, event.y);
         emit pointerFrameChanged(pointer.frame);
-        QWidget::mouseMoveEvent(event);
         return;
     }
     ApplyOutcome(input.Move(pointer));
     // After the selection's own status, so the pointer's frame shows.
     emit pointerFrameChanged(pointer.frame);
+    if (input.Mode() != WaveformInput::DragMode::Selecting) {
+        return;
+    }
     const QRect band = PageLayout().band;
     const bool outside = pointer.x < band.left() || pointer.x > band.right();
     if (outside && !scrollTimer.isActive()) {
@@ -549,13 +790,70 @@ void TWaveControl::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void TWaveControl::mouseReleaseEvent(QMouseEvent* event) {
-    if (!input.Dragging() || event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
+void TWaveControl::OnPointerUp(const TCursorEventLayer::Event& event) {
+    if (!input.Dragging() || event.button != MouseButton::Left) {
         return;
     }
-    ApplyOutcome(input.Release(PointerOf(*event)));
+    ApplyOutcome(input.Release(PointerAt(event.x, event.y, event.shift)));
     EndDrag();
+    UpdateHoverShape(event.x, event.y);
+}
+
+int32_t TWaveControl::StripMarkAt(const QPoint& at) const {
+    if (!markView) {
+        return -1;
+    }
+    const WavePageLayout layout = PageLayout();
+    const QRect band = layout.band;
+    const bool upper = at.y() < band.top();
+    const bool lower =
+        at.y() >= band.top() + band.height() && wave->GetWorkingFormat().GetChannels() == 2;
+    if (!upper && !lower) {
+        return -1;
+    }
+    // In a stereo sound the lower strip holds the second channel's marks.
+    const bool stereo = wave->GetWorkingFormat().GetChannels() == 2;
+    std::vector<MarkDrawItem> strip;
+    for (const MarkDrawItem& item : markView->Layout()) {
+        const MarkItem* mark = markControl->GetMarks()->Item(item.index);
+        if (mark == nullptr) {
+            continue;
+        }
+        const bool second = stereo && mark->GetChannel() == 2;
+        if (second == lower) {
+            strip.push_back(item);
+        }
+    }
+    return NearestMarkItem(strip, at.x(), kStripMarkPixels);
+}
+
+bool TWaveControl::ShowMarkMenu(const QPoint& at, const QPoint& global) {
+    const int32_t index = StripMarkAt(at);
+    if (index < 0) {
+        return false;
+    }
+    MarkObject& marks = *markControl->GetMarks();
+    {
+        MarkBracket bracket(marks);
+        marks.ClearSelection();
+        marks.Item(index)->SetSelected(true);
+    }
+    emit markMenuRequested(global);
+    return true;
+}
+
+bool TWaveControl::event(QEvent* e) {
+    // The mark strip has a menu of its own; elsewhere the waveform's menu
+    // comes as the widget's context menu.
+    if (e->type() == QEvent::ContextMenu && !input.Dragging()) {
+        auto* menu = static_cast<QContextMenuEvent*>(e);
+        if (menu->reason() == QContextMenuEvent::Mouse &&
+            ShowMarkMenu(menu->pos(), menu->globalPos())) {
+            e->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void TWaveControl::focusOutEvent(QFocusEvent* event) {
@@ -603,7 +901,9 @@ bool TWaveControl::MoveCursorByArrow(ViewNavigator::ArrowDirection direction,
     uint32_t moving = 0;
     if (mods.testFlag(Qt::ControlModifier) && !extend) {
         // To the previous or next mark; with no marks, to the sound's ends.
-        moving = direction == ViewNavigator::ArrowDirection::Left ? 0 : state.frames;
+        moving = WaveformInput::NeighbourMark(MarkStops(false), state.selection.start,
+                                              direction == ViewNavigator::ArrowDirection::Right,
+                                              state.frames);
         selection = {moving, 0};
         input.SetAnchor(moving);
     } else {
@@ -637,12 +937,11 @@ void TWaveControl::keyPressEvent(QKeyEvent* event) {
             }
             return;
         case Qt::Key_Control:
-            if (input.Dragging()) {
+            if (input.Mode() == WaveformInput::DragMode::Selecting) {
                 // Ctrl changes where the pointer lands (snapping to marks).
-                WaveformInput::Pointer pointer;
-                pointer.frame = FrameAt(lastPointerX);
-                pointer.x = lastPointerX;
-                ApplyOutcome(input.Move(pointer));
+                ShiftState held;
+                held.ctrl = true;
+                ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, held)));
             }
             break;
         default:
@@ -652,11 +951,8 @@ void TWaveControl::keyPressEvent(QKeyEvent* event) {
 }
 
 void TWaveControl::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Control && input.Dragging()) {
-        WaveformInput::Pointer pointer;
-        pointer.frame = FrameAt(lastPointerX);
-        pointer.x = lastPointerX;
-        ApplyOutcome(input.Move(pointer));
+    if (event->key() == Qt::Key_Control && input.Mode() == WaveformInput::DragMode::Selecting) {
+        ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, {})));
     }
     QWidget::keyReleaseEvent(event);
 }
@@ -690,4 +986,51 @@ void TWaveControl::SetSelection(const FrameRange& range) {
 void TWaveControl::ApplyNavigation(const NavigationState& state) {
     SetDisplay(state.display);
     SetSelection(state.selection);
+}
+
+void TWaveControl::AttachMarks(TMarkViewControl* control) {
+    const CallbackMethod<TWaveControl, MarkUpdateFlags> observer(this,
+                                                                 &TWaveControl::OnMarksChanged);
+    if (markControl != nullptr && markControl->GetMarks() != nullptr) {
+        markControl->GetMarks()->RemoveObserver(observer);
+    }
+    if (input.Mode() == WaveformInput::DragMode::MovingMark) {
+        input.Cancel();
+        EndDrag();
+    }
+    if (markLayer != nullptr) {
+        markLayer->SetView(nullptr);
+    }
+    markView.reset();
+    markMove.valid = false;
+    markControl = control != nullptr && control->GetMarks() != nullptr ? control : nullptr;
+    if (markControl != nullptr) {
+        markView = std::make_unique<TMarkView>(*markControl);
+        markControl->GetMarks()->AddObserver(observer);
+    }
+    if (markLayer != nullptr) {
+        markLayer->SetView(markView.get());
+    }
+    // The rulers make room for the glyphs and two rows of labels.
+    SetRulerHeight(markControl != nullptr ? WavePageLayout::kRulerHeightWithMarks
+                                          : WavePageLayout::kRulerHeight);
+    backBufferValid = false;
+    update();
+}
+
+void TWaveControl::SetMarkLabelFontSize(int points) {
+    if (markLayer != nullptr) {
+        markLayer->SetLabelFontSize(points);
+    }
+    backBufferValid = false;
+    update();
+}
+
+void TWaveControl::OnMarksChanged(MarkUpdateFlags& flags) {
+    if (flags.AnyContent() && !movingMarkNow) {
+        // Another change of the marks: the drag it followed is history.
+        markMove.valid = false;
+    }
+    backBufferValid = false;
+    update();
 }

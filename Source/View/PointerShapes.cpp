@@ -1,0 +1,75 @@
+#include "View/PointerShapes.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace PointerShapes {
+namespace {
+
+constexpr int kSize = 24;
+constexpr int kHotSpot = 12;
+
+// The arrows left and right of the mark line: the direction a mark moves.
+QPainterPath SideArrows() {
+    QPainterPath path;
+    path.moveTo(1, 12);
+    path.lineTo(7, 6);
+    path.lineTo(7, 10);
+    path.lineTo(10, 10);
+    path.lineTo(10, 14);
+    path.lineTo(7, 14);
+    path.lineTo(7, 18);
+    path.closeSubpath();
+    path.moveTo(23, 12);
+    path.lineTo(17, 6);
+    path.lineTo(17, 10);
+    path.lineTo(14, 10);
+    path.lineTo(14, 14);
+    path.lineTo(17, 14);
+    path.lineTo(17, 18);
+    path.closeSubpath();
+    return path;
+}
+
+void DrawOutlined(QPainter& painter, const QPainterPath& path, const QColor& fill) {
+    painter.setPen(QPen(Qt::black, 1.0));
+    painter.setBrush(fill);
+    painter.drawPath(path);
+}
+
+}  // namespace
+
+QImage Picture(Shape shape) {
+    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (shape == Shape::Arrow) {
+        return image;
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The mark line the pointer holds.
+    QPainterPath line;
+    line.addRect(11, 2, 2, 20);
+    DrawOutlined(painter, line, Qt::white);
+    DrawOutlined(painter, SideArrows(), shape == Shape::MarkMoving ? QColor(Qt::black) : Qt::white);
+    if (shape == Shape::MarkMoving) {
+        // The glyph travelling with the line, as the strip shows it.
+        QPainterPath glyph;
+        glyph.moveTo(7, 0);
+        glyph.lineTo(17, 0);
+        glyph.lineTo(12, 5);
+        glyph.closeSubpath();
+        DrawOutlined(painter, glyph, Qt::white);
+    }
+    return image;
+}
+
+QCursor Cursor(Shape shape) {
+    if (shape == Shape::Arrow) {
+        return QCursor(Qt::ArrowCursor);
+    }
+    return QCursor(QPixmap::fromImage(Picture(shape)), kHotSpot, kHotSpot);
+}
+
+}  // namespace PointerShapes
