@@ -83,7 +83,7 @@ WaveformInput::Outcome WaveformInput::Release(const Pointer& p) {
         // rounding of its column to a frame.
         const bool near = !moved && std::abs(p.x - pressX) < kClickPixels &&
                           std::abs(p.y - pressY) < kClickPixels;
-        const Outcome drop = MarkOutcome(near ? Action::None : Action::DropMark, p.x);
+        const Outcome drop = MarkOutcome(near ? Action::ChooseMark : Action::DropMark, p.x);
         movingMark = -1;
         return drop;
     }

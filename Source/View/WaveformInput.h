@@ -47,6 +47,7 @@ public:
         StartMarkMove,  // the press took `mark`'s glyph `handle`
         FollowMark,     // the dragged glyph is over column `x`
         DropMark,       // the button came up at column `x`: move the glyph there
+        ChooseMark,     // a glyph clicked without moving: select `mark` alone
     };
     struct Outcome {
         Action action = Action::None;
@@ -65,7 +66,8 @@ public:
     // anchor to the pointer, or the dragged glyph following it.
     Outcome Move(const Pointer& pointer);
     // The button came up: a click (no Shift) collapses the selection to the
-    // pressed frame, a moved glyph is dropped; the mode ends either way.
+    // pressed frame, a moved glyph is dropped and a glyph let go where it
+    // was chooses its mark; the mode ends either way.
     Outcome Release(const Pointer& pointer);
     // Ends a drag without a release (focus lost, an exception in a
     // handler).

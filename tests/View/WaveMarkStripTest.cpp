@@ -203,6 +203,17 @@ TEST_F(WaveMarkStripTest, OtherChangesEndTheDragsUndo) {
     }
 }
 
+TEST_F(WaveMarkStripTest, AGlyphClickedWithoutMovingChoosesItsMarkAlone) {
+    Marks().Item(IndexAt(500))->SetSelected(true);
+    control.SetSelection({1000, 500});
+    Mouse(QEvent::MouseButtonPress, Glyph(3000));
+    Mouse(QEvent::MouseButtonRelease, Glyph(3000) + QPoint(1, 0));
+    EXPECT_EQ(Marks().SelectionCount(), 1);
+    EXPECT_TRUE(Marks().Item(IndexAt(3000))->IsSelected());
+    EXPECT_FALSE(control.CanUndoMarkMove()) << "nothing moved";
+    EXPECT_EQ(Selection(), (FrameRange{1000, 500}));
+}
+
 TEST_F(WaveMarkStripTest, ALockedMarkDoesNotMoveAndThePressSelects) {
     Mouse(QEvent::MouseButtonPress, Glyph(6000));
     EXPECT_EQ(control.DragMode(), 1);

@@ -93,7 +93,7 @@ TEST(WaveformInputMarkMove, FollowsThePointerAndDropsWhereReleased) {
     EXPECT_EQ(input.Release(At(310, 81)).action, Action::None) << "the drag is over";
 }
 
-TEST(WaveformInputMarkMove, AGlyphLetGoWhereItWasStays) {
+TEST(WaveformInputMarkMove, AGlyphLetGoWhereItWasStaysAndChoosesItsMark) {
     struct Case {
         const char* name;
         int releaseX;
@@ -101,8 +101,8 @@ TEST(WaveformInputMarkMove, AGlyphLetGoWhereItWasStays) {
         Action action;
     };
     const Case cases[] = {
-        {"released on the spot", 50, 50, Action::None},
-        {"released two pixels off", 52, 50, Action::None},
+        {"released on the spot", 50, 50, Action::ChooseMark},
+        {"released two pixels off", 52, 50, Action::ChooseMark},
         {"released three pixels off", 53, 50, Action::DropMark},
         {"moved away and back", 50, 90, Action::DropMark},
     };
