@@ -581,6 +581,15 @@ void TWaveControl::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Right:
             MoveCursorByArrow(ViewNavigator::ArrowDirection::Right, mods);
             return;
+        case Qt::Key_Escape:
+            if (input.Mode() == WaveformInput::DragMode::MovingMark) {
+                // The mark stays where it was; the button's release does
+                // nothing more.
+                input.Cancel();
+                EndDrag();
+                return;
+            }
+            break;
         case Qt::Key_Space:
             if (!event->isAutoRepeat()) {
                 emit playToggleRequested();

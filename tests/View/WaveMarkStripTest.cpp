@@ -164,6 +164,19 @@ TEST_F(WaveMarkStripTest, DraggingAGlyphMovesTheMarkOnReleaseAndUndoTakesItBack)
     EXPECT_FALSE(control.UndoMarkMove());
 }
 
+TEST_F(WaveMarkStripTest, EscDuringAMarkDragLeavesTheMarkWhereItWas) {
+    Mouse(QEvent::MouseButtonPress, Glyph(3000));
+    Mouse(QEvent::MouseMove, {X(4000), kBandY});
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(control.DragMode(), 0);
+    EXPECT_EQ(control.PointerShape(), PointerShapes::Shape::Arrow);
+    Mouse(QEvent::MouseButtonRelease, {X(4000), kBandY});
+    EXPECT_GE(IndexAt(3000), 0);
+    EXPECT_EQ(IndexAt(4000), -1);
+    EXPECT_FALSE(control.CanUndoMarkMove());
+    EXPECT_EQ(Selection(), (FrameRange{0, 0}));
+}
+
 TEST_F(WaveMarkStripTest, APeriodsEndGlyphChangesOnlyItsLength) {
     Mouse(QEvent::MouseButtonPress, Glyph(8000, true));
     Mouse(QEvent::MouseMove, {X(9500), kBandY});
@@ -260,9 +273,11 @@ TEST_F(WaveMarkStripTest, CtrlSnapsTheSelectionToMarksTowardTheDrag) {
         Mouse(QEvent::MouseMove, {X(s.frame), kBandY}, s.mods);
         EXPECT_EQ(Selection(), s.selection) << s.name;
     }
-    // Releasing Ctrl with the pointer still lets the selection go back to
-    // the frame under it.
-    Mouse(QEvent::MouseMove, {X(2800), kBandY}, Qt::ControlModifier);
+    // Pressing Ctrl with the pointer still snaps at once; releasing it lets
+    // the selection go back to the frame under the pointer.
+    Mouse(QEvent::MouseMove, {X(2800), kBandY});
+    EXPECT_EQ(Selection(), (FrameRange{1200, 1600}));
+    Key(Qt::Key_Control, Qt::ControlModifier);
     EXPECT_EQ(Selection(), (FrameRange{1200, 1800}));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(&control, &release);
