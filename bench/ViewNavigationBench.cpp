@@ -8,6 +8,8 @@
 // usage: ViewNavigationBench [SOUND.wav]   (an hour made in memory without);
 // under xvfb-run the repaint goes to the X server as on a desktop.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "Engine/File/SndFileType.h"
 #include "Engine/Mark/MarkControl.h"
 #include "HourSound.h"
+#include "View/MarkView.h"
 #include "View/ViewNavigator.h"
 #include "View/WaveControl.h"
 
@@ -135,6 +138,42 @@ void RunPasses(TWaveControl& control, const char* label) {
     Report("zoom steps, whole hour to 21 frames and back", zooms);
 }
 
+// A mark's glyph dragged across a 10-second display, one pointer move and
+// its repaint a step, then let go with Esc. Goal: 4 ms a step.
+void RunMarkDrag(TWaveControl& control) {
+    const uint32_t frames = control.GetWave().FrameCount();
+    control.SetDisplay({frames / 2, std::min<uint32_t>(441000, frames)});
+    control.repaint();
+    const TMarkView* view = control.GetMarkView();
+    if (view == nullptr || view->Layout().empty()) {
+        std::printf("no mark in view to drag\n");
+        return;
+    }
+    const QPoint glyph = view->Layout().front().startGlyph.center();
+    const QRect band = control.PageLayout().band;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(glyph), QPointF(glyph), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&control, &press);
+    if (control.DragMode() != 2) {
+        std::printf("the press took no glyph\n");
+        return;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < 400; ++i) {
+        const QPointF at(band.left() + (i * 7) % band.width(), band.center().y());
+        const auto t = Clock::now();
+        QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&control, &move);
+        control.repaint();
+        times.push_back(Ms(t));
+    }
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&control, &escape);
+    std::printf("%-44s %4zu steps: median %6.2f ms, p95 %6.2f ms, max %6.2f ms (goal 4 ms)\n",
+                "mark drag moves, 10 s display", times.size(), Percentile(times, 0.5),
+                Percentile(times, 0.95), *std::max_element(times.begin(), times.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +214,7 @@ int main(int argc, char** argv) {
     AddMarks(marks, control.GetWave().FrameCount());
     control.AttachMarks(&marks);
     RunPasses(control, "with 3000 marks in the strip");
+    RunMarkDrag(control);
     control.GrabFrame().save("/tmp/tessivox-navigation-bench-marks.png");
     control.AttachMarks(nullptr);
     return 0;
