@@ -566,6 +566,12 @@ bool TWaveControl::MoveCursorByArrow(ViewNavigator::ArrowDirection direction,
         input.SetAnchor(result.anchor);
     }
     SetSelection(selection);
+    // The cursor moved away from the chosen marks: none stays chosen.
+    if (MarkObject* marks = markControl != nullptr ? markControl->GetMarks() : nullptr;
+        marks != nullptr && marks->SelectionCount() > 0) {
+        MarkBracket bracket(*marks);
+        marks->ClearSelection();
+    }
     NavigationState moved = state;
     moved.selection = selection;
     SetDisplayStart(ViewNavigator::ScrollToward(moved, moving, SecondsToFrames(0.02)));

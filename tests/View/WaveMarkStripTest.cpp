@@ -286,6 +286,25 @@ TEST_F(WaveMarkStripTest, CtrlSnapsTheSelectionToMarksTowardTheDrag) {
     EXPECT_EQ(Selection(), (FrameRange{1200, 1600}));
 }
 
+TEST_F(WaveMarkStripTest, AnArrowMoveClearsTheChosenMarks) {
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {"right", Qt::Key_Right, Qt::NoModifier},
+        {"shift+left", Qt::Key_Left, Qt::ShiftModifier},
+        {"ctrl+right", Qt::Key_Right, Qt::ControlModifier},
+    };
+    control.SetSelection({2000, 0});
+    for (const Case& c : cases) {
+        Marks().Item(IndexAt(3000))->SetSelected(true);
+        Key(c.key, c.mods);
+        EXPECT_EQ(Marks().SelectionCount(), 0) << c.name;
+    }
+}
+
 TEST_F(WaveMarkStripTest, CtrlArrowsStepFromMarkToMark) {
     const uint32_t expected[] = {500, 3000, 6000, 8000, kFrames};
     for (const uint32_t frame : expected) {
