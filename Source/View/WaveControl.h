@@ -122,6 +122,10 @@ public:
     // sound's undo; gone once the marks change otherwise.
     bool CanUndoMarkMove() const { return markMove.valid; }
     bool UndoMarkMove();
+    // The waveform page's event layer: every press, move and release of
+    // the pointer passes it, and observers added here hear them after the
+    // waveform's own handling.
+    TCursorEventLayer& PointerEvents();
     // The pointer's shape over the waveform as last set.
     PointerShapes::Shape PointerShape() const { return pointerShape; }
     // The marks' positions the pointer snaps to and Ctrl+arrows move

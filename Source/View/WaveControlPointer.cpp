@@ -221,6 +221,10 @@ void TWaveControl::EndDrag() {
     emit dragModeChanged(DragMode());
 }
 
+TCursorEventLayer& TWaveControl::PointerEvents() {
+    return *page->CursorEvents();
+}
+
 void TWaveControl::RoutePointer(QMouseEvent& event) {
     eventTimeMs = static_cast<int64_t>(event.timestamp());
     const QPoint at = event.position().toPoint();

@@ -134,6 +134,13 @@ TEST_F(WaveMarkStripTest, TheStripFollowsEveryChangeOfTheMarks) {
 }
 
 TEST_F(WaveMarkStripTest, DraggingAGlyphMovesTheMarkOnReleaseAndUndoTakesItBack) {
+    std::vector<TCursorEventLayer::Kind> heard;
+    control.PointerEvents().AddObserver(
+        TCursorEventLayer::Kind::Down,
+        [&](const TCursorEventLayer::Event& e) { heard.push_back(e.kind); });
+    control.PointerEvents().AddObserver(
+        TCursorEventLayer::Kind::Up,
+        [&](const TCursorEventLayer::Event& e) { heard.push_back(e.kind); });
     std::vector<int> modes;
     QObject::connect(&control, &TWaveControl::dragModeChanged, [&](int m) { modes.push_back(m); });
     Mouse(QEvent::MouseButtonPress, Glyph(3000));
@@ -145,6 +152,9 @@ TEST_F(WaveMarkStripTest, DraggingAGlyphMovesTheMarkOnReleaseAndUndoTakesItBack)
     Mouse(QEvent::MouseButtonRelease, {X(4000), kBandY});
     EXPECT_EQ(control.DragMode(), 0);
     EXPECT_EQ(modes, (std::vector<int>{2, 0}));
+    EXPECT_EQ(heard, (std::vector<TCursorEventLayer::Kind>{TCursorEventLayer::Kind::Down,
+                                                           TCursorEventLayer::Kind::Up}))
+        << "the events passed the page's event layer";
     EXPECT_EQ(control.PointerShape(), PointerShapes::Shape::Arrow);
     ASSERT_GE(IndexAt(4000), 0) << "the mark went to the frame under the pointer";
     EXPECT_EQ(IndexAt(3000), -1);
