@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <cerrno>
 
+#include "Form/AnalysisPanel.h"
+#include "Form/AnalyzerFrames.h"
 #include "Form/DlgRangeSize.h"
 #include "Form/EditorHost.h"
 #include "Form/WndEdit.h"
@@ -215,6 +217,12 @@ void TfrmEdit::BindWaveformMarks() {
     // list follows, and the mark menu acts on it.
     connect(waveControl, &TWaveControl::markMenuRequested, this,
             [this](const QPoint& at) { markPopup->popup(at); });
+    // The analysis pages draw the marks' lines and bands too.
+    for (TAnalyzerFrame* frame : analysisPanel->Frames()) {
+        frame->SetMarkLayerFactory(waveControl->AnalysisMarkLayers());
+        frame->AttachDocument(waveControl);
+        connect(waveControl, &TWaveControl::marksChanged, frame, &TAnalyzerFrame::RefreshView);
+    }
 }
 
 void TfrmEdit::ShowPointerFrame(quint32 frame) {

@@ -27,21 +27,23 @@ MarkStripMetrics TMarkStripLayer::MetricsFor(const ViewContext& context) const {
 }
 
 void TMarkStripLayer::Prepare(const QRect& rect, const ViewContext& context) {
-    if (view == nullptr || !visible || !waveView) {
+    TMarkView* current = View();
+    if (current == nullptr || !visible || !waveView) {
         return;
     }
     // The hit tests of the pointer answer for this layout.
-    view->Prepare(rect, StateFor(context, waveView), MetricsFor(context));
+    current->Prepare(rect, StateFor(context, waveView), MetricsFor(context));
 }
 
 void TMarkStripLayer::Draw(QPainter& canvas, const QRect& rect, const ViewContext& context, bool&) {
-    if (view == nullptr || !visible) {
+    const TMarkView* current = View();
+    if (current == nullptr || !visible) {
         return;
     }
     const MarkStripState state = StateFor(context, waveView);
     if (waveView) {
-        view->Draw(canvas, rect, state, MetricsFor(context));
+        current->Draw(canvas, rect, state, MetricsFor(context));
     } else {
-        view->DrawLines(canvas, rect, state, MetricsFor(context), context.state.activeChannel);
+        current->DrawLines(canvas, rect, state, MetricsFor(context), context.state.activeChannel);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "View/MarkView.h"
 #include "View/ViewLayer.h"
 
@@ -13,7 +15,10 @@ public:
 
     // The view stays the caller's; null detaches it.
     void SetView(TMarkView* value) { view = value; }
-    TMarkView* View() const { return view; }
+    // Asks for the view at every drawing instead: for pages that show the
+    // marks of whatever set their editor has open.
+    void SetSource(std::function<TMarkView*()> value) { source = std::move(value); }
+    TMarkView* View() const { return source ? source() : view; }
     void SetLabelFontSize(int points);
 
     void Prepare(const QRect& rect, const ViewContext& context) override;
@@ -28,6 +33,7 @@ private:
 
     bool waveView;
     TMarkView* view = nullptr;
+    std::function<TMarkView*()> source;
     int labelFontSize = 8;
     MarkStripMetrics screenMetrics = MarkStripMetrics::Screen(8);
 };

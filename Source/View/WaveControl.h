@@ -126,6 +126,9 @@ public:
     // the pointer passes it, and observers added here hear them after the
     // waveform's own handling.
     TCursorEventLayer& PointerEvents();
+    // Layers for the analysis pages: the lines and bands of the marks this
+    // waveform shows, whichever set is attached.
+    MarkLayerFactory AnalysisMarkLayers();
     // The pointer's shape over the waveform as last set.
     PointerShapes::Shape PointerShape() const { return pointerShape; }
     // The marks' positions the pointer snaps to and Ctrl+arrows move
@@ -172,6 +175,9 @@ signals:
     // The right button on the mark strip chose a mark (selected alone):
     // the mark pop-up menu goes to this place on the screen.
     void markMenuRequested(const QPoint& globalPosition);
+    // The marks shown changed (or another set was attached): pages that
+    // draw them redraw.
+    void marksChanged();
     // Start (value = total), progress and end of a background peak build.
     void peakCacheProgress(int stage, qulonglong value);
 

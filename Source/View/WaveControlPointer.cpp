@@ -221,6 +221,14 @@ void TWaveControl::EndDrag() {
     emit dragModeChanged(DragMode());
 }
 
+MarkLayerFactory TWaveControl::AnalysisMarkLayers() {
+    return [this](bool waveView) {
+        auto layer = std::make_unique<TMarkStripLayer>(waveView);
+        layer->SetSource([this] { return markView.get(); });
+        return layer;
+    };
+}
+
 TCursorEventLayer& TWaveControl::PointerEvents() {
     return *page->CursorEvents();
 }
@@ -405,6 +413,7 @@ void TWaveControl::AttachMarks(TMarkViewControl* control) {
                                           : WavePageLayout::kRulerHeight);
     backBufferValid = false;
     update();
+    emit marksChanged();
 }
 
 void TWaveControl::SetMarkLabelFontSize(int points) {
@@ -422,4 +431,5 @@ void TWaveControl::OnMarksChanged(MarkUpdateFlags& flags) {
     }
     backBufferValid = false;
     update();
+    emit marksChanged();
 }

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "Engine/Wave/Wave.h"
 #include "View/MarkView.h"
 #include "View/PointerShapes.h"
+#include "View/ViewLayer.h"
 #include "View/ViewTestSupport.h"
 #include "View/WaveControl.h"
 
@@ -131,6 +133,36 @@ TEST_F(WaveMarkStripTest, TheStripFollowsEveryChangeOfTheMarks) {
     image = Draw();
     EXPECT_FALSE(LineAt(image, X(2000))) << "a closed mark set leaves the waveform";
     EXPECT_EQ(control.GetRulerHeight(), WavePageLayout::kRulerHeight);
+}
+
+TEST_F(WaveMarkStripTest, AnalysisPagesDrawTheLinesOfWhicheverSetIsAttached) {
+    const std::unique_ptr<TViewLayer> layer = control.AnalysisMarkLayers()(false);
+    int changes = 0;
+    QObject::connect(&control, &TWaveControl::marksChanged, [&] { ++changes; });
+    const QRect plot(0, 0, 1000, 100);
+    const auto draw = [&] {
+        QImage image(plot.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ViewContext context;
+        context.state = ViewState::Of(control.GetWave());
+        bool go = true;
+        layer->Prepare(plot, context);
+        layer->Draw(painter, plot, context, go);
+        return image;
+    };
+    const QRgb colour = MarkColourOf(Marks().GetColorTable(), 0, false).rgb();
+    // 10 frames a column: the mark at 3000 is column 300.
+    EXPECT_TRUE(viewtest::HasColour(draw(), 300, 0, 99, colour));
+    EXPECT_FALSE(viewtest::HasColour(draw(), 200, 0, 99, colour));
+    Marks().AddMark(0, 2000, "", 0, false);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(viewtest::HasColour(draw(), 200, 0, 99, colour));
+    control.AttachMarks(nullptr);
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(viewtest::HasColour(draw(), 300, 0, 99, colour));
+    control.AttachMarks(&marks);
+    EXPECT_TRUE(viewtest::HasColour(draw(), 300, 0, 99, colour)) << "a set attached later";
 }
 
 TEST_F(WaveMarkStripTest, DraggingAGlyphMovesTheMarkOnReleaseAndUndoTakesItBack) {
