@@ -411,6 +411,72 @@ TEST_F(WaveMarkStripTest, TheRightButtonOnTheStripChoosesTheNearMarkForItsMenu) 
     }
 }
 
+TEST_F(WaveMarkStripTest, AMarkDroppedOnAnotherOfItsChannelStaysPut) {
+    Mouse(QEvent::MouseButtonPress, Glyph(500));
+    Mouse(QEvent::MouseMove, {X(3000), kBandY});
+    Mouse(QEvent::MouseButtonRelease, {X(3000), kBandY});
+    EXPECT_GE(IndexAt(500), 0);
+    EXPECT_EQ(Marks().Count(), 4);
+    EXPECT_FALSE(control.CanUndoMarkMove()) << "nothing moved, nothing to take back";
+}
+
+TEST_F(WaveMarkStripTest, AStereoSoundKeepsTheSecondChannelsMarksBelowAndApartWhenFocused) {
+    control.AttachMarks(nullptr);
+    viewtest::SetSamples(control.GetWave(), 2, kRate, std::vector<int16_t>(2 * kFrames, 0));
+    control.SetDisplay({0, kFrames});
+    TMarkViewControl stereo;
+    ASSERT_TRUE(stereo.Create(marktest::Format(2, kRate), prompter));
+    MarkObject& set = *stereo.GetMarks();
+    set.AddMark(1, 2000, "left", 0, false);
+    set.AddMark(2, 4000, "right", 0, false);
+    set.AddMark(0, 6000, "both", 0, false);
+    control.AttachMarks(&stereo);
+    Draw();
+    const auto index = [&](uint32_t position) {
+        for (int32_t i = 0; i < set.Count(); ++i) {
+            if (set.Item(i)->GetPosition() == position)
+                return i;
+        }
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        int y;
+        uint32_t near;
+        int32_t chosen;  // position of the mark chosen, 0 for none
+    };
+    const QRect band = Band();
+    const int upper = band.top() - 5;
+    const int lower = band.top() + band.height() + 5;
+    const Case cases[] = {
+        {"the upper strip takes the left channel's mark", upper, 2000, 2000},
+        {"the upper strip skips the right channel's mark", upper, 4000, 0},
+        {"the lower strip takes the right channel's mark", lower, 4000, 4000},
+        {"the lower strip skips the left channel's mark", lower, 2000, 0},
+        {"a mark of both channels stands in the upper strip", upper, 6000, 6000},
+    };
+    for (const Case& c : cases) {
+        set.ClearSelection();
+        const QPoint at(X(c.near) + 1, c.y);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, control.mapToGlobal(at));
+        QApplication::sendEvent(&control, &event);
+        if (c.chosen == 0) {
+            EXPECT_EQ(set.SelectionCount(), 0) << c.name;
+        } else {
+            EXPECT_TRUE(set.Item(index(c.chosen))->IsSelected()) << c.name;
+        }
+    }
+    // With the left channel focused, Ctrl+arrows pass over the right's marks.
+    control.GetWave().SetActiveChannel(1);
+    control.SetSelection({0, 0});
+    const uint32_t expected[] = {2000, 6000, kFrames};
+    for (const uint32_t frame : expected) {
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(Selection(), (FrameRange{frame, 0}));
+    }
+    control.AttachMarks(nullptr);
+}
+
 TEST(PointerShapesTest, TheMarkShapesAreDrawnAndDiffer) {
     viewtest::EnsureApplication();
     const QImage handle = PointerShapes::Picture(PointerShapes::Shape::MarkHandle);
