@@ -533,11 +533,11 @@ void TWaveControl::EdgeScrollTick() {
                                ? (start > step ? start - step : 0)
                                : std::max(start, std::min<uint64_t>(start + step, maxStart));
     SetDisplayStart(static_cast<uint32_t>(moved));
-    // The selection follows to the frame now under the pointer.
-    WaveformInput::Pointer pointer;
-    pointer.frame = FrameAt(lastPointerX);
-    pointer.x = lastPointerX;
-    ApplyOutcome(input.Move(pointer));
+    // The selection follows to the frame now under the pointer, snapped
+    // while Ctrl is held.
+    ShiftState held;
+    held.ctrl = lastCtrl;
+    ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, held)));
 }
 
 bool TWaveControl::MoveCursorByArrow(ViewNavigator::ArrowDirection direction,
@@ -605,7 +605,7 @@ void TWaveControl::keyPressEvent(QKeyEvent* event) {
             if (input.Mode() == WaveformInput::DragMode::Selecting) {
                 // Ctrl changes where the pointer lands (snapping to marks).
                 ShiftState held;
-                held.ctrl = true;
+                held.ctrl = lastCtrl = true;
                 ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, held)));
             }
             break;
@@ -617,6 +617,7 @@ void TWaveControl::keyPressEvent(QKeyEvent* event) {
 
 void TWaveControl::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Control && input.Mode() == WaveformInput::DragMode::Selecting) {
+        lastCtrl = false;
         ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, {})));
     }
     QWidget::keyReleaseEvent(event);

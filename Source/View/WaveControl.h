@@ -259,7 +259,7 @@ private:
     bool movingMarkNow = false;
     QTimer scrollTimer;
     int lastPointerX = 0;
-    bool lastCtrl = false;
+    bool lastCtrl = false;  // held at the last pointer move or Ctrl key
     bool lastShift = false;
     int32_t cursorMoveMs = 1;
     bool putBackOnPlayEnd = false;

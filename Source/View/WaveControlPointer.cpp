@@ -299,6 +299,7 @@ void TWaveControl::OnPointerDown(const TCursorEventLayer::Event& event) {
 void TWaveControl::OnPointerMove(const TCursorEventLayer::Event& event) {
     const WaveformInput::Pointer pointer = PointerAt(event.x, event.y, event.shift);
     lastPointerX = pointer.x;
+    lastCtrl = event.shift.ctrl;
     if (!input.Dragging()) {
         UpdateHoverShape(event.x, event.y);
         emit pointerFrameChanged(pointer.frame);

@@ -347,6 +347,23 @@ TEST_F(WaveMarkStripTest, AnArrowMoveClearsTheChosenMarks) {
     }
 }
 
+TEST_F(WaveMarkStripTest, EdgeScrollingWithCtrlHeldKeepsSnapping) {
+    control.SetDisplay({0, 4000});  // 4 frames a pixel
+    Draw();
+    const QRect band = Band();
+    Mouse(QEvent::MouseButtonPress, {band.left() + 250, kBandY});  // frame 1000
+    Mouse(QEvent::MouseMove, {band.right() + 10, kBandY}, Qt::ControlModifier);
+    ASSERT_TRUE(control.EdgeScrolling());
+    control.EdgeScrollTick();
+    EXPECT_EQ(control.Navigation().display.start, 200u);
+    EXPECT_EQ(Selection(), (FrameRange{1000, 5000})) << "to the mark at 6000";
+    Mouse(QEvent::MouseMove, {band.right() + 10, kBandY});
+    control.EdgeScrollTick();
+    EXPECT_EQ(Selection().End(), control.Navigation().display.End())
+        << "without Ctrl: the display's end, where the pointer left it";
+    Mouse(QEvent::MouseButtonRelease, {band.right() + 10, kBandY});
+}
+
 TEST_F(WaveMarkStripTest, CtrlArrowsStepFromMarkToMark) {
     const uint32_t expected[] = {500, 3000, 6000, 8000, kFrames};
     for (const uint32_t frame : expected) {
