@@ -486,8 +486,11 @@ void DrawMarkLineItems(QPainter& painter, const QRect& rect, const std::vector<M
 
 void DrawMarkDragLine(QPainter& painter, const QRect& band, int x) {
     painter.save();
+    // Exclusive-nor: the line keeps its own dark red on the white waveform
+    // (plain exclusive-or turns it a near-white cyan there) and turns light
+    // on the inverted selection; drawn twice it still leaves no trace.
     if (SupportsRasterOps(painter)) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     }
     painter.setPen(QPen(ColorFromBgr(kDragLineBgr), 1));
     painter.drawLine(x, band.top(), x, band.top() + band.height() - 1);
