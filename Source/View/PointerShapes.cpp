@@ -32,8 +32,9 @@ QPainterPath SideArrows() {
     return path;
 }
 
-void DrawOutlined(QPainter& painter, const QPainterPath& path, const QColor& fill) {
-    painter.setPen(QPen(Qt::black, 1.0));
+void DrawOutlined(QPainter& painter, const QPainterPath& path, const QColor& fill,
+                  const QColor& outline = Qt::black) {
+    painter.setPen(QPen(outline, 1.0));
     painter.setBrush(fill);
     painter.drawPath(path);
 }
@@ -52,7 +53,13 @@ QImage Picture(Shape shape) {
     QPainterPath line;
     line.addRect(11, 2, 2, 20);
     DrawOutlined(painter, line, Qt::white);
-    DrawOutlined(painter, SideArrows(), shape == Shape::MarkMoving ? QColor(Qt::black) : Qt::white);
+    // Moving, the arrows turn solid: black, outlined in white so that they
+    // still show over the inverted selection.
+    if (shape == Shape::MarkMoving) {
+        DrawOutlined(painter, SideArrows(), Qt::black, Qt::white);
+    } else {
+        DrawOutlined(painter, SideArrows(), Qt::white);
+    }
     if (shape == Shape::MarkMoving) {
         // The glyph travelling with the line, as the strip shows it.
         QPainterPath glyph;

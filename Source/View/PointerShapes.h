@@ -5,8 +5,9 @@
 
 // The pointer shapes of the waveform panel beyond the desktop's own: over
 // the glyph of a mark that may be moved, and while a mark is being moved.
-// Both are drawn here, white with a black outline so that they show on the
-// waveform's white and on the selection's inverted black alike.
+// Both are drawn here in black and white, each part outlined in the other
+// colour, so that they show on the waveform's white and on the selection's
+// inverted black alike.
 namespace PointerShapes {
 
 enum class Shape { Arrow, MarkHandle, MarkMoving };

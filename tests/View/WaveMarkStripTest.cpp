@@ -504,6 +504,9 @@ TEST(PointerShapesTest, TheMarkShapesAreDrawnAndDiffer) {
     EXPECT_EQ(handle.pixelColor(12, 12), QColor(Qt::white));
     EXPECT_EQ(handle.pixelColor(11, 3), QColor(Qt::black)) << "the outline left of the line";
     EXPECT_EQ(handle.pixelColor(3, 1).alpha(), 0) << "transparent around";
+    // Moving, the arrows are black outlined in white.
+    EXPECT_EQ(moving.pixelColor(3, 12), QColor(Qt::black));
+    EXPECT_EQ(moving.pixelColor(1, 12), QColor(Qt::white));
     const QCursor cursor = PointerShapes::Cursor(PointerShapes::Shape::MarkMoving);
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
     EXPECT_EQ(cursor.hotSpot(), QPoint(12, 12));
