@@ -38,7 +38,9 @@ WaveformInput::Pointer TWaveControl::PointerAt(int x, int y, const ShiftState& s
         if (const MarkItem* mark = index >= 0 ? markControl->GetMarks()->Item(index) : nullptr) {
             pointer.markIndex = index;
             pointer.markHandle = handle;
-            pointer.markLocked = mark->IsLocked();
+            // A set read from a file that cannot be written keeps its
+            // marks where they are, as a lock does.
+            pointer.markLocked = mark->IsLocked() || markControl->GetMarks()->IsReadOnly();
         }
     }
     if (input.Mode() == WaveformInput::DragMode::Selecting && shift.ctrl && markView) {
@@ -204,7 +206,8 @@ void TWaveControl::UpdateHoverShape(int x, int y) {
     if (input.Mode() == WaveformInput::DragMode::MovingMark) {
         return;
     }
-    const bool overHandle = markView && markView->CursorAt(QPoint(x, y)) == Qt::SizeHorCursor;
+    const bool overHandle = markView && !markControl->GetMarks()->IsReadOnly() &&
+                            markView->CursorAt(QPoint(x, y)) == Qt::SizeHorCursor;
     SetPointerShape(overHandle ? PointerShapes::Shape::MarkHandle : PointerShapes::Shape::Arrow);
 }
 

@@ -279,6 +279,20 @@ TEST_F(WaveMarkStripTest, ALockedMarkDoesNotMoveAndThePressSelects) {
     EXPECT_FALSE(control.CanUndoMarkMove());
 }
 
+TEST_F(WaveMarkStripTest, AReadOnlySetKeepsItsMarksInPlace) {
+    Marks().SetReadOnly(true);
+    Mouse(QEvent::MouseMove, Glyph(3000));
+    EXPECT_EQ(control.PointerShape(), PointerShapes::Shape::Arrow) << "nothing to take";
+    Mouse(QEvent::MouseButtonPress, Glyph(3000));
+    EXPECT_EQ(control.DragMode(), 1) << "the press selects";
+    Mouse(QEvent::MouseMove, {X(4000), kBandY});
+    Mouse(QEvent::MouseButtonRelease, {X(4000), kBandY});
+    EXPECT_GE(IndexAt(3000), 0);
+    EXPECT_EQ(IndexAt(4000), -1);
+    Mouse(QEvent::MouseButtonPress, Glyph(3000), Qt::ControlModifier);
+    EXPECT_TRUE(Marks().Item(IndexAt(3000))->IsSelected()) << "choosing still works";
+}
+
 TEST_F(WaveMarkStripTest, CtrlPressOnAMarkTogglesItsSelection) {
     control.SetSelection({1000, 500});
     for (const bool selectedAfter : {true, false}) {
