@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 
 namespace PointerShapes {
 namespace {
@@ -11,25 +12,19 @@ constexpr int kSize = 24;
 constexpr int kHotSpot = 12;
 
 // The arrows left and right of the mark line: the direction a mark moves.
+// The right one is the left one mirrored about the hot spot's column.
 QPainterPath SideArrows() {
-    QPainterPath path;
-    path.moveTo(1, 12);
-    path.lineTo(7, 6);
-    path.lineTo(7, 10);
-    path.lineTo(10, 10);
-    path.lineTo(10, 14);
-    path.lineTo(7, 14);
-    path.lineTo(7, 18);
-    path.closeSubpath();
-    path.moveTo(23, 12);
-    path.lineTo(17, 6);
-    path.lineTo(17, 10);
-    path.lineTo(14, 10);
-    path.lineTo(14, 14);
-    path.lineTo(17, 14);
-    path.lineTo(17, 18);
-    path.closeSubpath();
-    return path;
+    QPainterPath left;
+    left.moveTo(1, 12);
+    left.lineTo(7, 6);
+    left.lineTo(7, 10);
+    left.lineTo(10, 10);
+    left.lineTo(10, 14);
+    left.lineTo(7, 14);
+    left.lineTo(7, 18);
+    left.closeSubpath();
+    const QTransform mirror(-1, 0, 0, 1, 2 * kHotSpot, 0);
+    return left + mirror.map(left);
 }
 
 void DrawOutlined(QPainter& painter, const QPainterPath& path, const QColor& fill,
