@@ -20,6 +20,7 @@ public:
     void SetSource(std::function<TMarkView*()> value) { source = std::move(value); }
     TMarkView* View() const { return source ? source() : view; }
     void SetLabelFontSize(int points);
+    int LabelFontSize() const { return labelFontSize; }
 
     void Prepare(const QRect& rect, const ViewContext& context) override;
     void Draw(QPainter& canvas, const QRect& rect, const ViewContext& context,

@@ -118,6 +118,7 @@ public:
     void AttachMarks(TMarkViewControl* control);
     TMarkView* GetMarkView() const { return markView.get(); }
     void SetMarkLabelFontSize(int points);
+    int MarkLabelFontSize() const;
     // The last change a mark drag made, taken back: one level, like the
     // sound's undo; gone once the marks change otherwise.
     bool CanUndoMarkMove() const { return markMove.valid; }

@@ -428,6 +428,10 @@ void TWaveControl::SetMarkLabelFontSize(int points) {
     update();
 }
 
+int TWaveControl::MarkLabelFontSize() const {
+    return markLayer != nullptr ? markLayer->LabelFontSize() : 0;
+}
+
 void TWaveControl::OnMarksChanged(MarkUpdateFlags& flags) {
     if (flags.AnyContent() && !movingMarkNow) {
         // Another change of the marks: the drag it followed is history.

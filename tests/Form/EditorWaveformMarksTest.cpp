@@ -14,6 +14,8 @@
 #include "Engine/Mark/MarkObject.h"
 #include "Form/FormTestSupport.h"
 #include "Form/WndEdit.h"
+#include "Settings/AppDefault.h"
+#include "Settings/OptionsModel.h"
 #include "View/MarkView.h"
 #include "View/WaveControl.h"
 
@@ -119,6 +121,18 @@ TEST_F(EditorWaveformMarksTest, TheRightButtonOnTheStripSelectsTheMarkInTheListA
     Pump();
     EXPECT_TRUE(e->WaveformPopup()->isVisible()) << "below the strip: the waveform's menu";
     e->WaveformPopup()->hide();
+}
+
+TEST_F(EditorWaveformMarksTest, TheLabelFontSizeComesFromTheSettings) {
+    Settings().Mark.LabelFontSize = 12;
+    TfrmEdit* e = OpenWithMarks();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Control(e).MarkLabelFontSize(), 12) << "as the editor opens";
+    Settings().Mark.LabelFontSize = 14;
+    OptionsChange change;
+    change.mark = true;
+    e->ApplySettings(Settings(), change);
+    EXPECT_EQ(Control(e).MarkLabelFontSize(), 14) << "as the options change";
 }
 
 TEST_F(EditorWaveformMarksTest, ClosingTheMarkSetTakesTheStripOffTheWaveform) {
