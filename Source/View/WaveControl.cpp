@@ -82,6 +82,8 @@ TWaveControl::TWaveControl(QWidget* parent)
 }
 
 TWaveControl::~TWaveControl() {
+    // Nobody hears of the marks going now: the pages may be gone already.
+    blockSignals(true);
     AttachMarks(nullptr);
     playCursorTimer.stop();
     page.reset();

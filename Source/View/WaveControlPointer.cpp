@@ -390,6 +390,9 @@ bool TWaveControl::event(QEvent* e) {
 }
 
 void TWaveControl::AttachMarks(TMarkViewControl* control) {
+    if (control == markControl && (control == nullptr) == (markView == nullptr)) {
+        return;
+    }
     const CallbackMethod<TWaveControl, MarkUpdateFlags> observer(this,
                                                                  &TWaveControl::OnMarksChanged);
     if (markControl != nullptr && markControl->GetMarks() != nullptr) {
