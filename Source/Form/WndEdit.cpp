@@ -163,6 +163,7 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
             [this] { Play(PlayRange::Selection); });
     connect(waveControl, &TWaveControl::playToggleRequested, this, &TfrmEdit::TogglePlayback);
     BuildMenus();
+    BindWaveformMarks();
     UpdateActions();
     UpdateBody();
     RefreshScrollBar();
@@ -177,6 +178,8 @@ void TfrmEdit::SetSpeechRatioPosition(int position) {
 }
 
 TfrmEdit::~TfrmEdit() {
+    // The waveform outlives the mark set it shows.
+    waveControl->AttachMarks(nullptr);
     wave->RemoveProgressObserver(progressObserver);
     // The spectrum window borrows the analyses, which go before the
     // document they read.
@@ -438,7 +441,7 @@ EditorState TfrmEdit::ComputeState() const {
     state.selection = wave->SelectionScope().GetLength() > 0;
     state.stereo = format.GetChannels() == 2;
     state.oneChannel = !state.stereo || wave->GetActiveChannel() != 0;
-    state.undoAvailable = editor->CanUndo();
+    state.undoAvailable = editor->CanUndo() || waveControl->CanUndoMarkMove();
     FillMarkState(state);
     state.clipboardSound = clipboard != nullptr && clipboard->HasWave();
     if (analyses) {

@@ -143,6 +143,8 @@ private:
     void BindHandlers();
     void BuildMenus();
     void BuildPopupMenus();
+    // The marks on the waveform: their pop-up menu (WndEditView.cpp).
+    void BindWaveformMarks();
     QList<QAction*> ActionsOf(MenuGroup group) const;
     void UpdateCaption();
     void UpdateBody();

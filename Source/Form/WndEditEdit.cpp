@@ -80,6 +80,11 @@ void TfrmEdit::AfterEdit(bool changed) {
 }
 
 void TfrmEdit::Undo() {
+    // A mark drag after the last edit is what undo takes back first.
+    if (waveControl->UndoMarkMove()) {
+        UpdateActions();
+        return;
+    }
     if (!editor->CanUndo())
         return;
     AfterEdit(editor->Undo());

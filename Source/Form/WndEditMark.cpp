@@ -320,6 +320,7 @@ bool TfrmEdit::SetEmptyMarkData() {
     if (!control->Create(wave->GetWorkingFormat(), *markPrompter))
         return false;
     markControl = std::move(control);
+    waveControl->AttachMarks(markControl.get());
     markControl->GetMarks()->AddObserver(markObserver);
     markTitleText.clear();
     markPanel->show();
@@ -333,6 +334,7 @@ void TfrmEdit::DropMarks() {
     if (!markControl)
         return;
     markControl->GetMarks()->RemoveObserver(markObserver);
+    waveControl->AttachMarks(nullptr);
     markControl.reset();
     markList->clear();
     fillingMarkList = true;

@@ -42,6 +42,8 @@ void TfrmEdit::ApplySettings(const TAppDefault& settings, const OptionsChange& c
     waveControl->SetCursorMoveSize(settings.CursorMoveSize);
     waveControl->SetDefaultDisplaySize(settings.DisplaySize);
     waveControl->SetPutBackOnPlayEnd(settings.PutBackDispOnPlayEnd);
+    if (change.mark)
+        waveControl->SetMarkLabelFontSize(settings.Mark.LabelFontSize);
     // A running playback keeps its device; the next one uses the new.
     waveControl->GetAudio().SetOutputDevice(settings.Audio.WaveOutDevice);
     // The analysis pages copy their groups again and analyse what they show.

@@ -5,10 +5,13 @@
 // shown later follows them.
 #include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
 #include <cerrno>
 
+#include "Form/AnalysisPanel.h"
+#include "Form/AnalyzerFrames.h"
 #include "Form/DlgRangeSize.h"
 #include "Form/EditorHost.h"
 #include "Form/WndEdit.h"
@@ -206,6 +209,20 @@ void TfrmEdit::UpdateStatus() {
     host.SetStartPosText(Seconds(selection.GetStart()));
     host.SetSelSizeText(Seconds(selection.GetLength()));
     host.SetOffsetText(Seconds(wave->DisplayScope().GetStart()));
+}
+
+void TfrmEdit::BindWaveformMarks() {
+    waveControl->SetMarkLabelFontSize(host.Settings().Mark.LabelFontSize);
+    // The right button on a mark of the strip selected it alone: the mark
+    // list follows, and the mark menu acts on it.
+    connect(waveControl, &TWaveControl::markMenuRequested, this,
+            [this](const QPoint& at) { markPopup->popup(at); });
+    // The analysis pages draw the marks' lines and bands too.
+    for (TAnalyzerFrame* frame : analysisPanel->Frames()) {
+        frame->SetMarkLayerFactory(waveControl->AnalysisMarkLayers());
+        frame->AttachDocument(waveControl);
+        connect(waveControl, &TWaveControl::marksChanged, frame, &TAnalyzerFrame::RefreshView);
+    }
 }
 
 void TfrmEdit::ShowPointerFrame(quint32 frame) {

@@ -250,6 +250,22 @@ std::vector<MarkDrawItem> LayoutMarks(const MarkObject& marks, const QRect& rect
     return items;
 }
 
+int32_t NearestMarkItem(const std::vector<MarkDrawItem>& items, int x, int tolerance) {
+    int32_t nearest = -1;
+    int best = tolerance + 1;
+    for (const MarkDrawItem& item : items) {
+        int distance = std::abs(item.x - x);
+        if (item.xEnd >= 0) {
+            distance = std::min(distance, std::abs(item.xEnd - x));
+        }
+        if (distance < best) {
+            best = distance;
+            nearest = item.index;
+        }
+    }
+    return nearest;
+}
+
 QColor MarkColourOf(const ColorTable& colors, int32_t colorIndex, bool selected) {
     const ColorItem* group = colors.FindColor(colorIndex);
     if (group == nullptr) {
@@ -470,8 +486,11 @@ void DrawMarkLineItems(QPainter& painter, const QRect& rect, const std::vector<M
 
 void DrawMarkDragLine(QPainter& painter, const QRect& band, int x) {
     painter.save();
+    // Exclusive-nor: the line keeps its own dark red on the white waveform
+    // (plain exclusive-or turns it a near-white cyan there) and turns light
+    // on the inverted selection; drawn twice it still leaves no trace.
     if (SupportsRasterOps(painter)) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     }
     painter.setPen(QPen(ColorFromBgr(kDragLineBgr), 1));
     painter.drawLine(x, band.top(), x, band.top() + band.height() - 1);

@@ -113,6 +113,10 @@ std::vector<MarkDrawItem> LayoutMarks(const MarkObject& marks, const QRect& rect
                                       const MarkStripState& state, const MarkStripMetrics& metrics,
                                       bool withGlyphs, MarkLabelWidths* widths = nullptr);
 
+// The laid-out mark whose line, or period end, is nearest column x and no
+// farther than `tolerance` pixels; the earlier of two as near; -1 when none.
+int32_t NearestMarkItem(const std::vector<MarkDrawItem>& items, int x, int tolerance);
+
 // The colours of a mark's group, with the first group's for an index
 // without a group.
 QColor MarkColourOf(const ColorTable& colors, int32_t colorIndex, bool selected);

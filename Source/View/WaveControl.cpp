@@ -11,11 +11,14 @@
 
 #include "Engine/Convert/ConvertSound.h"
 #include "Engine/File/RawFileStream.h"
+#include "Engine/Mark/MarkControl.h"
 #include "Engine/Stream/SoundStream.h"
 #include "Engine/Wave/WaveObject.h"
 #include "Engine/Wave/WaveOperations.h"
 #include "Settings/PreferenceGroups.h"
 #include "View/AnalysisPages.h"
+#include "View/MarkStripLayer.h"
+#include "View/MarkView.h"
 
 namespace {
 
@@ -36,7 +39,19 @@ TWaveControl::TWaveControl(QWidget* parent)
     PageSources sources;
     sources.wave = wave.get();
     sources.drawer = drawer.get();
+    sources.markLayer = [this](bool waveView) {
+        auto layer = std::make_unique<TMarkStripLayer>(waveView);
+        markLayer = layer.get();
+        return layer;
+    };
     page = std::make_unique<ViewPage>(AnalysisPageKind::Wave, sources);
+    TCursorEventLayer& events = *page->CursorEvents();
+    events.AddObserver(TCursorEventLayer::Kind::Down,
+                       [this](const TCursorEventLayer::Event& e) { OnPointerDown(e); });
+    events.AddObserver(TCursorEventLayer::Kind::Move,
+                       [this](const TCursorEventLayer::Event& e) { OnPointerMove(e); });
+    events.AddObserver(TCursorEventLayer::Kind::Up,
+                       [this](const TCursorEventLayer::Event& e) { OnPointerUp(e); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     wave->AddObserver(
@@ -67,6 +82,9 @@ TWaveControl::TWaveControl(QWidget* parent)
 }
 
 TWaveControl::~TWaveControl() {
+    // Nobody hears of the marks going now: the pages may be gone already.
+    blockSignals(true);
+    AttachMarks(nullptr);
     playCursorTimer.stop();
     page.reset();
     scrollTimer.stop();
@@ -81,6 +99,8 @@ TWaveControl::~TWaveControl() {
 void TWaveControl::OnWaveEvent(WaveEventType& type) {
     switch (type) {
         case WaveEventType::DataChanged:
+            // The sound's own change is now the one undo takes back.
+            markMove.valid = false;
             backBufferValid = false;
             update();
             emit dataChanged();
@@ -449,6 +469,10 @@ void TWaveControl::Compose(QImage& target) {
         drawer->DrawSelectionOverlay(painter, DeviceRect(PageLayout().band, DevicePixelRatio()),
                                      Scope(display.GetStart(), display.GetLength()));
     }
+    if (dragLineX >= 0) {
+        DrawMarkDragLine(painter, DeviceRect(PageLayout().band, DevicePixelRatio()),
+                         static_cast<int>(std::lround(dragLineX * DevicePixelRatio())));
+    }
     if (playCursorX >= 0) {
         drawer->DrawCursor(painter, playCursorX);
     }
@@ -484,80 +508,6 @@ uint32_t TWaveControl::FrameAt(int x) const {
     return std::min(frameIndex, wave->FrameCount());
 }
 
-WaveformInput::Pointer TWaveControl::PointerOf(const QMouseEvent& event) const {
-    const QPoint at = event.position().toPoint();
-    WaveformInput::Pointer pointer;
-    pointer.frame = FrameAt(at.x());
-    pointer.x = at.x();
-    pointer.y = at.y();
-    pointer.timeMs = static_cast<int64_t>(event.timestamp());
-    pointer.shift = event.modifiers().testFlag(Qt::ShiftModifier);
-    pointer.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
-    return pointer;
-}
-
-void TWaveControl::ApplyOutcome(const WaveformInput::Outcome& outcome) {
-    switch (outcome.action) {
-        case WaveformInput::Action::Select:
-            SetSelection(outcome.selection);
-            break;
-        case WaveformInput::Action::PlaySelection:
-            emit playSelectionRequested();
-            break;
-        case WaveformInput::Action::None:
-            break;
-    }
-}
-
-void TWaveControl::EndDrag() {
-    scrollTimer.stop();
-    emit dragModeChanged(DragMode());
-}
-
-void TWaveControl::mousePressEvent(QMouseEvent* event) {
-    if (!mouseSelection || event->button() != Qt::LeftButton || wave->FrameCount() == 0) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    const Scope& selection = wave->SelectionScope();
-    const WaveformInput::Pointer pointer = PointerOf(*event);
-    lastPointerX = pointer.x;
-    ApplyOutcome(input.Press(pointer, {selection.GetStart(), selection.GetLength()}));
-    if (input.Dragging()) {
-        emit dragModeChanged(DragMode());
-    }
-}
-
-void TWaveControl::mouseMoveEvent(QMouseEvent* event) {
-    const WaveformInput::Pointer pointer = PointerOf(*event);
-    lastPointerX = pointer.x;
-    if (!input.Dragging()) {
-        emit pointerFrameChanged(pointer.frame);
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    ApplyOutcome(input.Move(pointer));
-    // After the selection's own status, so the pointer's frame shows.
-    emit pointerFrameChanged(pointer.frame);
-    const QRect band = PageLayout().band;
-    const bool outside = pointer.x < band.left() || pointer.x > band.right();
-    if (outside && !scrollTimer.isActive()) {
-        scrollTimer.start();
-    } else if (!outside) {
-        scrollTimer.stop();
-    }
-}
-
-void TWaveControl::mouseReleaseEvent(QMouseEvent* event) {
-    if (!input.Dragging() || event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    ApplyOutcome(input.Release(PointerOf(*event)));
-    EndDrag();
-}
-
 void TWaveControl::focusOutEvent(QFocusEvent* event) {
     // A drag ends with the focus; the selection stays as it was drawn.
     if (input.Dragging()) {
@@ -585,11 +535,11 @@ void TWaveControl::EdgeScrollTick() {
                                ? (start > step ? start - step : 0)
                                : std::max(start, std::min<uint64_t>(start + step, maxStart));
     SetDisplayStart(static_cast<uint32_t>(moved));
-    // The selection follows to the frame now under the pointer.
-    WaveformInput::Pointer pointer;
-    pointer.frame = FrameAt(lastPointerX);
-    pointer.x = lastPointerX;
-    ApplyOutcome(input.Move(pointer));
+    // The selection follows to the frame now under the pointer, snapped
+    // while Ctrl is held.
+    ShiftState held;
+    held.ctrl = lastCtrl;
+    ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, held)));
 }
 
 bool TWaveControl::MoveCursorByArrow(ViewNavigator::ArrowDirection direction,
@@ -603,7 +553,9 @@ bool TWaveControl::MoveCursorByArrow(ViewNavigator::ArrowDirection direction,
     uint32_t moving = 0;
     if (mods.testFlag(Qt::ControlModifier) && !extend) {
         // To the previous or next mark; with no marks, to the sound's ends.
-        moving = direction == ViewNavigator::ArrowDirection::Left ? 0 : state.frames;
+        moving = WaveformInput::NeighbourMark(MarkStops(false), state.selection.start,
+                                              direction == ViewNavigator::ArrowDirection::Right,
+                                              state.frames);
         selection = {moving, 0};
         input.SetAnchor(moving);
     } else {
@@ -616,6 +568,12 @@ bool TWaveControl::MoveCursorByArrow(ViewNavigator::ArrowDirection direction,
         input.SetAnchor(result.anchor);
     }
     SetSelection(selection);
+    // The cursor moved away from the chosen marks: none stays chosen.
+    if (MarkObject* marks = markControl != nullptr ? markControl->GetMarks() : nullptr;
+        marks != nullptr && marks->SelectionCount() > 0) {
+        MarkBracket bracket(*marks);
+        marks->ClearSelection();
+    }
     NavigationState moved = state;
     moved.selection = selection;
     SetDisplayStart(ViewNavigator::ScrollToward(moved, moving, SecondsToFrames(0.02)));
@@ -631,18 +589,26 @@ void TWaveControl::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Right:
             MoveCursorByArrow(ViewNavigator::ArrowDirection::Right, mods);
             return;
+        case Qt::Key_Escape:
+            if (input.Mode() == WaveformInput::DragMode::MovingMark) {
+                // The mark stays where it was; the button's release does
+                // nothing more.
+                input.Cancel();
+                EndDrag();
+                return;
+            }
+            break;
         case Qt::Key_Space:
             if (!event->isAutoRepeat()) {
                 emit playToggleRequested();
             }
             return;
         case Qt::Key_Control:
-            if (input.Dragging()) {
+            if (input.Mode() == WaveformInput::DragMode::Selecting) {
                 // Ctrl changes where the pointer lands (snapping to marks).
-                WaveformInput::Pointer pointer;
-                pointer.frame = FrameAt(lastPointerX);
-                pointer.x = lastPointerX;
-                ApplyOutcome(input.Move(pointer));
+                ShiftState held;
+                held.ctrl = lastCtrl = true;
+                ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, held)));
             }
             break;
         default:
@@ -652,11 +618,9 @@ void TWaveControl::keyPressEvent(QKeyEvent* event) {
 }
 
 void TWaveControl::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Control && input.Dragging()) {
-        WaveformInput::Pointer pointer;
-        pointer.frame = FrameAt(lastPointerX);
-        pointer.x = lastPointerX;
-        ApplyOutcome(input.Move(pointer));
+    if (event->key() == Qt::Key_Control && input.Mode() == WaveformInput::DragMode::Selecting) {
+        lastCtrl = false;
+        ApplyOutcome(input.Move(PointerAt(lastPointerX, 0, {})));
     }
     QWidget::keyReleaseEvent(event);
 }

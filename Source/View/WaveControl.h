@@ -9,24 +9,32 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/Stream/SoundFormat.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveEditor.h"
+#include "View/PointerShapes.h"
 #include "View/ViewNavigator.h"
 #include "View/ViewPaint.h"
 #include "View/WaveAudio.h"
 #include "View/WaveDrawer.h"
+#include "View/WaveLayers.h"
 #include "View/WavePage.h"
 #include "View/WaveformInput.h"
 
+class TMarkStripLayer;
+class TMarkView;
+class TMarkViewControl;
 class TWaveViewDefault;
 class ViewPage;
+struct MarkUpdateFlags;
 
 // The wave view control of an editor window: owns a sound document with its
 // editor, drawer and playback front end, and shows the document's display
-// range as the waveform page (amplitude axis, time ruler, waveform) with the
-// selection and the moving play cursor.
+// range as the waveform page (amplitude axis, time ruler, waveform, the
+// marks of an attached mark set) with the selection and the moving play
+// cursor. The pointer reaches it through the page's event layer.
 class TWaveControl : public QWidget {
     Q_OBJECT
 
@@ -101,9 +109,33 @@ public:
     void SetDisplayStart(uint32_t start);
     void SetDisplay(const FrameRange& display);
     void SetSelection(const FrameRange& selection);
-    // 1 while the pointer selects, 0 otherwise (2, moving a mark, comes
-    // with the marks).
+    // 1 while the pointer selects, 2 while it moves a mark, 0 otherwise.
     int DragMode() const { return static_cast<int>(input.Mode()); }
+
+    // Shows the marks of `control` on the waveform and lets the pointer
+    // move, select and snap to them; null detaches them (before the mark
+    // set goes). The control stays the caller's.
+    void AttachMarks(TMarkViewControl* control);
+    TMarkView* GetMarkView() const { return markView.get(); }
+    void SetMarkLabelFontSize(int points);
+    int MarkLabelFontSize() const;
+    // The last change a mark drag made, taken back: one level, like the
+    // sound's undo; gone once the marks change otherwise.
+    bool CanUndoMarkMove() const { return markMove.valid; }
+    bool UndoMarkMove();
+    // The waveform page's event layer: every press, move and release of
+    // the pointer passes it, and observers added here hear them after the
+    // waveform's own handling.
+    TCursorEventLayer& PointerEvents();
+    // Layers for the analysis pages: the lines and bands of the marks this
+    // waveform shows, whichever set is attached.
+    MarkLayerFactory AnalysisMarkLayers();
+    // The pointer's shape over the waveform as last set.
+    PointerShapes::Shape PointerShape() const { return pointerShape; }
+    // The marks' positions the pointer snaps to and Ctrl+arrows move
+    // between: visible marks on the focused channel, ascending; with the
+    // ends of periods when `withEnds`.
+    std::vector<uint32_t> MarkStops(bool withEnds) const;
     // One tick of the edge-scroll timer (the timer calls it).
     void EdgeScrollTick();
     bool EdgeScrolling() const { return scrollTimer.isActive(); }
@@ -141,6 +173,12 @@ signals:
     void playSelectionRequested();
     void playToggleRequested();
     void dragModeChanged(int mode);
+    // The right button on the mark strip chose a mark (selected alone):
+    // the mark pop-up menu goes to this place on the screen.
+    void markMenuRequested(const QPoint& globalPosition);
+    // The marks shown changed (or another set was attached): pages that
+    // draw them redraw.
+    void marksChanged();
     // Start (value = total), progress and end of a background peak build.
     void peakCacheProgress(int stage, qulonglong value);
 
@@ -153,6 +191,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void OnWaveEvent(WaveEventType& type);
@@ -161,8 +200,22 @@ private:
     void Compose(QImage& target);
     void StartPlayCursor(bool started);
     uint32_t FrameAt(int x) const;
+    WaveformInput::Pointer PointerAt(int x, int y, const ShiftState& shift) const;
     WaveformInput::Pointer PointerOf(const QMouseEvent& event) const;
+    // The pointer handling, fed by the page's event layer.
+    void OnPointerDown(const TCursorEventLayer::Event& event);
+    void OnPointerMove(const TCursorEventLayer::Event& event);
+    void OnPointerUp(const TCursorEventLayer::Event& event);
+    void RoutePointer(QMouseEvent& event);
     void ApplyOutcome(const WaveformInput::Outcome& outcome);
+    void ApplyMarkOutcome(const WaveformInput::Outcome& outcome);
+    void DropMark(int32_t index, int x);
+    void SetPointerShape(PointerShapes::Shape shape);
+    void UpdateHoverShape(int x, int y);
+    void OnMarksChanged(MarkUpdateFlags& flags);
+    // The mark the right button chose on the strip, or -1.
+    int32_t StripMarkAt(const QPoint& at) const;
+    bool ShowMarkMenu(const QPoint& at, const QPoint& global);
     void EndDrag();
     bool MoveCursorByArrow(ViewNavigator::ArrowDirection direction, Qt::KeyboardModifiers mods);
     bool Finish(bool started);
@@ -186,10 +239,28 @@ private:
     int playCursorX = -1;
 
     bool mouseSelection = true;
+    // The time of the mouse event being routed through the layers.
+    int64_t eventTimeMs = 0;
     WaveformInput input;
+    TMarkStripLayer* markLayer = nullptr;
+    std::unique_ptr<TMarkView> markView;
+    TMarkViewControl* markControl = nullptr;
+    int dragLineX = -1;
+    PointerShapes::Shape pointerShape = PointerShapes::Shape::Arrow;
+    // What the last mark drag changed, to take it back.
+    struct MarkMove {
+        bool valid = false;
+        int32_t channel = 0;
+        uint32_t position = 0;
+        uint32_t length = 0;
+        uint32_t oldPosition = 0;
+        uint32_t oldLength = 0;
+    };
+    MarkMove markMove;
+    bool movingMarkNow = false;
     QTimer scrollTimer;
     int lastPointerX = 0;
-    bool lastCtrl = false;
+    bool lastCtrl = false;  // held at the last pointer move or Ctrl key
     bool lastShift = false;
     int32_t cursorMoveMs = 1;
     bool putBackOnPlayEnd = false;

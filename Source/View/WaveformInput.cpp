@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 FrameRange WaveformInput::FromAnchorTo(uint32_t frame) const {
     const uint32_t low = std::min(anchor, frame);
@@ -9,6 +10,26 @@ FrameRange WaveformInput::FromAnchorTo(uint32_t frame) const {
 }
 
 WaveformInput::Outcome WaveformInput::Press(const Pointer& p, const FrameRange& selection) {
+    if (p.ctrl && p.markIndex >= 0) {
+        Outcome toggle;
+        toggle.action = Action::ToggleMark;
+        toggle.mark = p.markIndex;
+        return toggle;
+    }
+    if (p.markIndex >= 0 && p.markHandle >= 0 && !p.markLocked && !p.shift) {
+        mode = DragMode::MovingMark;
+        movingMark = p.markIndex;
+        movingHandle = p.markHandle;
+        pressX = p.x;
+        pressY = p.y;
+        moved = false;
+        Outcome start;
+        start.action = Action::StartMarkMove;
+        start.mark = movingMark;
+        start.handle = movingHandle;
+        start.x = p.x;
+        return start;
+    }
     if (p.ctrl && !selection.Empty() && p.frame >= selection.start && p.frame < selection.End()) {
         return {Action::PlaySelection, selection};
     }
@@ -34,16 +55,38 @@ WaveformInput::Outcome WaveformInput::Press(const Pointer& p, const FrameRange& 
     return {Action::Select, FromAnchorTo(p.frame)};
 }
 
+WaveformInput::Outcome WaveformInput::MarkOutcome(Action action, int x) const {
+    Outcome outcome;
+    outcome.action = action;
+    outcome.mark = movingMark;
+    outcome.handle = movingHandle;
+    outcome.x = x;
+    return outcome;
+}
+
 WaveformInput::Outcome WaveformInput::Move(const Pointer& p) {
-    if (mode != DragMode::Selecting) {
+    if (mode == DragMode::Idle) {
         return {};
     }
     moved =
         moved || std::abs(p.x - pressX) >= kClickPixels || std::abs(p.y - pressY) >= kClickPixels;
+    if (mode == DragMode::MovingMark) {
+        return MarkOutcome(Action::FollowMark, p.x);
+    }
     return {Action::Select, FromAnchorTo(p.frame)};
 }
 
 WaveformInput::Outcome WaveformInput::Release(const Pointer& p) {
+    if (mode == DragMode::MovingMark) {
+        mode = DragMode::Idle;
+        // A glyph pressed and let go where it was is not moved by the
+        // rounding of its column to a frame.
+        const bool near = !moved && std::abs(p.x - pressX) < kClickPixels &&
+                          std::abs(p.y - pressY) < kClickPixels;
+        const Outcome drop = MarkOutcome(near ? Action::ChooseMark : Action::DropMark, p.x);
+        movingMark = -1;
+        return drop;
+    }
     if (mode != DragMode::Selecting) {
         return {};
     }
@@ -67,4 +110,24 @@ double WaveformInput::EdgeScrollSeconds(int x, int left, int right) {
         return x - right + 1 <= kEdgeNearPixels ? kEdgeSlowSeconds : kEdgeFastSeconds;
     }
     return 0.0;
+}
+
+uint32_t WaveformInput::SnapToMark(const std::vector<uint32_t>& marks, uint32_t frame,
+                                   uint32_t anchor) {
+    if (frame >= anchor) {
+        const auto after = std::lower_bound(marks.begin(), marks.end(), frame);
+        return after != marks.end() ? *after : frame;
+    }
+    const auto after = std::upper_bound(marks.begin(), marks.end(), frame);
+    return after != marks.begin() ? *std::prev(after) : frame;
+}
+
+uint32_t WaveformInput::NeighbourMark(const std::vector<uint32_t>& marks, uint32_t cursor,
+                                      bool forward, uint32_t frames) {
+    if (forward) {
+        const auto after = std::upper_bound(marks.begin(), marks.end(), cursor);
+        return after != marks.end() ? std::min(*after, frames) : frames;
+    }
+    const auto before = std::lower_bound(marks.begin(), marks.end(), cursor);
+    return before != marks.begin() ? *std::prev(before) : 0;
 }

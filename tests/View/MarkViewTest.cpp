@@ -483,16 +483,29 @@ TEST_F(MarkViewFixture, SelectInRangeTakesOverlappingMarksOfTheActiveChannel) {
     }
 }
 
-TEST_F(MarkViewFixture, TheDragLineIsExclusiveOrOnImages) {
+TEST_F(MarkViewFixture, TheDragLineIsExclusiveNorOnImages) {
     QImage image(100, 50, QImage::Format_RGB32);
     image.fill(Qt::white);
+    {
+        QPainter black(&image);
+        black.fillRect(QRect(60, 0, 40, 50), Qt::black);  // the inverted selection
+    }
     QPainter painter(&image);
     DrawMarkDragLine(painter, QRect(0, 10, 100, 30), 40);
+    DrawMarkDragLine(painter, QRect(0, 10, 100, 30), 70);
     painter.end();
-    // White xor 0x880800 (0x000888 as blue-green-red).
-    EXPECT_EQ(image.pixel(40, 20), qRgb(0xFF ^ 0x88, 0xFF ^ 0x08, 0xFF));
+    // 0x000888 as blue-green-red: dark red on white, its inverse on black.
+    EXPECT_EQ(image.pixel(40, 20), qRgb(0x88, 0x08, 0x00));
+    EXPECT_EQ(image.pixel(70, 20), qRgb(0xFF ^ 0x88, 0xFF ^ 0x08, 0xFF));
     EXPECT_EQ(image.pixel(40, 5), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(41, 20), qRgb(255, 255, 255));
+    // Drawn again, the line is gone.
+    QPainter again(&image);
+    DrawMarkDragLine(again, QRect(0, 10, 100, 30), 40);
+    DrawMarkDragLine(again, QRect(0, 10, 100, 30), 70);
+    again.end();
+    EXPECT_EQ(image.pixel(40, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(70, 20), qRgb(0, 0, 0));
 }
 
 TEST_F(MarkViewFixture, LaterLinesInAColumnCoverEarlierOnes) {
