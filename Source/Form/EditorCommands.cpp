@@ -84,6 +84,15 @@ bool JoinRule(const EditorState& s) {
 bool DivideRule(const EditorState& s) {
     return MarksWritable(s) && s.selectedMarkSpans;
 }
+bool MarkSetShown(const EditorState& s) {
+    return s.marksOpen;
+}
+bool NewLabelRule(const EditorState& s) {
+    return s.marksOpen && s.selectedMarks > 0;
+}
+bool FindNextRule(const EditorState& s) {
+    return s.marksOpen && s.labelSearchRemembered;
+}
 bool CutByMarkRule(const EditorState& s) {
     return s.loaded && s.marksOpen && s.markCount > 0;
 }
@@ -118,6 +127,7 @@ constexpr const char* kGenerate = "信号生成(&G)";
 
 constexpr std::array kCommands = {
     C{"actFile_CloseFile", "波形ファイルを閉じる(&W)", "Ctrl+W", G::File, Always},
+    C{"actCloseAll", "すべてを閉じる(&C)", "", G::File, Always},
     C{"actFile_SaveFile", "波形ファイルの上書き保存(&S)", "Ctrl+S", G::File, SaveRule, false, true},
     C{"actFile_SaveAsFile", "波形ファイルを別名で保存(&A)...", "Ctrl+Shift+S", G::File, Loaded},
     C{"actFile_SaveSelection", "選択範囲を保存(&E)...", "", G::File, LoadedSelection},
@@ -150,7 +160,9 @@ constexpr std::array kCommands = {
     C{"actView_PanRight", "右チャンネル(&2)", "Ctrl+2", G::View, Stereo, true},
     C{"actView_PanCommon", "両チャンネル(&3)", "Ctrl+3", G::View, Stereo, true},
     C{"actView_SpectrogramPanel", "分析パネル(&S)", "", G::View, Always, true, true},
-    C{"actView_MarkToolbar", "マーク(&M)", "", G::View, Always, true, true},
+    C{"actView_VSpectrum", "分析パネル 短時間スペクトル(&V)", "", G::View, Later, true},
+    C{"actView_BasicToolbar", "標準(&B)", "", G::View, Always, true, true},
+    C{"actView_MarkToolbar", "マーク(&M)", "", G::View, Always, true},
 
     C{"actEdit_Resampling", "サンプリングレートの変換(&R)...", "", G::SignalProcessing,
       LoadedWritable},
@@ -216,9 +228,16 @@ constexpr std::array kCommands = {
     C{"actMark_SelNext", "次のマークまで選択して移動(&N)", "Ctrl+.", G::Mark, MarkSelected, false,
       true},
     C{"actMark_SelPrev", "前のマークまで選択して移動(&P)", "Ctrl+,", G::Mark, MarkSelected},
+    C{"actMark_Property", "プロパティ(&R)...", "", G::Mark, MarkSelected},
+    C{"actNewLabel", "ラベルの新規入力...", "", G::Mark, NewLabelRule},
     C{"actMark_Lock", "ロック(&L)", "", G::Mark, OneMarkSelected, false, true},
     C{"actMark_JoinSelMarks", "ペアリング(&J)", "", G::Mark, JoinRule},
     C{"actMark_DivideMark", "ペアリングを解除(&D)", "", G::Mark, DivideRule},
+    C{"actMark_ColorProperty", "カラーの設定", "", G::Mark, MarksOpen, false, true},
+    C{"actMark_FindLabel", "ラベルを検索...", "Ctrl+F", G::Mark, MarkSetShown, false, true},
+    C{"actMark_FindNextLabel", "次のラベルを検索", "Ctrl+G", G::Mark, FindNextRule},
+    C{"actMark_EditMarkFileInfo", "マークファイル情報(&I)...", "", G::Mark, MarkSetShown, false,
+      true},
     C{"actMark_ExportFile", "テキストファイルに書き出す(&E)...", "", G::Mark, ExportRule, false,
       true},
     C{"actMark_ImportFile", "テキストファイルから読み込む(&I)...", "", G::Mark, Loaded},

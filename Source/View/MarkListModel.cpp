@@ -228,6 +228,7 @@ void MarkListView::SyncSelectionToList() {
 void MarkListView::OnListSelectionChanged(const QItemSelection&, const QItemSelection&) {
     if (!syncing) {
         SyncSelectionFromList();
+        emit listSelectionEdited();
     }
 }
 

@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QListWidget>
+#include <QTableView>
 #include <filesystem>
 
 #include <QMenu>
@@ -94,7 +94,7 @@ TEST_F(EditorMarksTest, MarkCommandsNeedAMarkSetAndASelectedMark) {
 
     AddMarks(e, {8000, 2000, 12000});
     EXPECT_EQ(Positions(e), (std::vector<uint32_t>{2000, 8000, 12000}));
-    EXPECT_EQ(e->MarkList()->count(), 3);
+    EXPECT_EQ(e->MarkList()->model()->rowCount(), 3);
     EXPECT_TRUE(e->Marks()->IsModified());
     EXPECT_TRUE(Enabled(e, "actFile_SaveMarkFile"));
     EXPECT_TRUE(Enabled(e, "actMark_Delete")) << "the new mark is selected";
@@ -108,7 +108,7 @@ TEST_F(EditorMarksTest, MarkCommandsNeedAMarkSetAndASelectedMark) {
     messages.answers.push_back(MessageService::Answer::Yes);  // the delete confirmation
     Trigger(e, "actMark_Delete");
     EXPECT_EQ(Positions(e), (std::vector<uint32_t>{2000, 12000}));
-    EXPECT_EQ(e->MarkList()->count(), 2);
+    EXPECT_EQ(e->MarkList()->model()->rowCount(), 2);
 }
 
 TEST_F(EditorMarksTest, MarksSavedBesideTheSoundOpenWithItAndReadOnlyStaysReadOnly) {
@@ -245,6 +245,7 @@ TEST_F(EditorMarksTest, ThePaletteGivesNewAndSelectedMarksItsColour) {
 }
 
 TEST_F(EditorMarksTest, TheLabelAreaEditsTheLabelAndKeepsItsOwnKeys) {
+    Settings().WindowSize.LabelEditorVisible = true;
     TfrmEdit* e = Open(Sound("label.wav", "-r 16000 -b 16 -c 1", "1"));
     ASSERT_NE(e, nullptr);
     AddMarks(e, {4000});
@@ -304,8 +305,10 @@ TEST_F(EditorMarksTest, PopupMenusHoldTheirCommands) {
               (QStringList{"再生(&S)", "全体再生(&A)", "再生停止(&T)", "拡大(&I)", "縮小(&O)",
                            "カーソル位置にマーク線を引く(&A)", "狭帯域スペクトログラム",
                            "広帯域スペクトログラム", "短時間スペクトル", "f0分析(&F)"}));
-    EXPECT_EQ(texts(e->MarkPopup()), (QStringList{"削除(&D)...", "前のマークまで選択して移動(&P)",
-                                                  "次のマークまで選択して移動(&N)", "ロック(&L)"}));
+    EXPECT_EQ(texts(e->MarkPopup()),
+              (QStringList{"ラベルの新規入力...", "ラベルを選択入力", "削除(&D)...",
+                           "前のマークまで選択して移動(&P)", "次のマークまで選択して移動(&N)",
+                           "ロック(&L)", "プロパティ(&R)..."}));
     // The waveform's mark command follows the real one.
     QAction* add = nullptr;
     for (QAction* action : e->WaveformPopup()->actions())
