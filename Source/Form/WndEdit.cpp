@@ -239,6 +239,7 @@ void TfrmEdit::BindHandlers() {
     BindAnalysisCommands();
     BindMarkCommands();
     BindPanelCommands();
+    BindPrintCommands();
 }
 
 QAction* TfrmEdit::ActionByName(const QString& name) const {

@@ -9,6 +9,7 @@
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveEditor.h"
 #include "Form/EditorCommands.h"
+#include "Form/PlotExportCommands.h"
 #include "Platform/Desktop/PluginHost.h"
 #include "View/ViewNavigator.h"
 
@@ -233,6 +234,12 @@ private:
     void ShowShortTimeSpectrum();
     void ShowAnalysisPage(int page);
     void FollowCursorInAnalyzer();
+
+    // The print and export commands (WndEditPrint.cpp).
+    void BindPrintCommands();
+    PlotExportSources PlotSources();
+    PlotPrecheck ShownPlot() const;
+    void PrintShown(const PdfTargetChooser& choosePdf);
 
     // Navigation and playback (WndEditView.cpp).
     void BuildScrollBar(QWidget* panel);
