@@ -42,8 +42,38 @@ namespace {
 // The mark panel's width, wider when the list shows interval ends.
 constexpr int kMarkPanelWidth = 245;
 constexpr int kPeriodMarkPanelWidth = 320;
-constexpr int kChannelColumnWidth = 28;
-constexpr int kNumberColumnWidth = 44;
+constexpr int kChannelColumnWidth = 24;
+constexpr int kNumberColumnWidth = 36;
+
+// The splitter of the label area and the mark list: on every resize the
+// label area takes its remembered height, but leaves the list a few rows
+// (or half of a short panel), so a small window keeps the list usable.
+class MarkItemSplitter : public QSplitter {
+public:
+    MarkItemSplitter(TAppDefault& settings_, QWidget* labelArea_)
+        : QSplitter(Qt::Vertical), settings(settings_), labelArea(labelArea_) {}
+
+    void FitLabelArea() {
+        if (!labelArea->isVisibleTo(this) || height() <= 0)
+            return;
+        const int wanted = std::max(1, int(settings.WindowSize.LabelEditorHeight));
+        const int total = height() - handleWidth();
+        // The list keeps its heading and a few rows, or half a short panel.
+        const int listRows = 6 * fontMetrics().height();
+        const int label = std::min(wanted, std::max({1, total / 2, total - listRows}));
+        setSizes({label, std::max(1, total - label)});
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QSplitter::resizeEvent(event);
+        FitLabelArea();
+    }
+
+private:
+    TAppDefault& settings;
+    QWidget* labelArea;
+};
 constexpr const char* kSaveUnnamedSetQuestion = "マークファイルは変更されています。保存しますか？";
 
 QString Filled(const char* pattern, const QString& value) {
@@ -119,7 +149,7 @@ void TfrmEdit::BuildMarkPanel(QWidget* panel) {
     labelEditor->setTabStopDistance(2 * labelEditor->fontMetrics().averageCharWidth());
     labelEditor->setEnabled(false);
     labelEditor->setMinimumHeight(labelEditor->fontMetrics().height() + 8);
-    auto* split = new QSplitter(Qt::Vertical);
+    auto* split = new MarkItemSplitter(host.Settings(), labelEditor);
     split->setObjectName("splMarkItem");
     split->setChildrenCollapsible(false);
     split->addWidget(labelEditor);
@@ -178,8 +208,7 @@ void TfrmEdit::BindMarkCommands() {
         labelEditor->setVisible(shown);
         host.Settings().WindowSize.LabelEditorVisible = shown;
         if (shown)
-            markSplit->setSizes({std::max(1, int(host.Settings().WindowSize.LabelEditorHeight)),
-                                 std::max(1, markSplit->height())});
+            static_cast<MarkItemSplitter*>(markSplit)->FitLabelArea();
     });
     connect(ActionByName("actFile_SaveMarkFile"), &QAction::triggered, this,
             [this] { SaveMarksCommand(); });
@@ -365,8 +394,12 @@ bool TfrmEdit::SetEmptyMarkData() {
     markControl->GetMarks()->AddObserver(markObserver);
     markListView = std::make_unique<MarkListView>(*markList, *markControl->GetMarks(),
                                                   host.Settings().Mark.PeriodListView);
-    markList->setColumnWidth(MarkListModel::kChannelColumn, kChannelColumnWidth);
-    markList->setColumnWidth(MarkListModel::kNumberColumn, kNumberColumnWidth);
+    // Room for "L" or "R" and for five-digit numbers in the list's font.
+    const QFontMetrics metrics = markList->fontMetrics();
+    markList->setColumnWidth(MarkListModel::kChannelColumn,
+                             std::max(kChannelColumnWidth, metrics.horizontalAdvance("RR") + 12));
+    markList->setColumnWidth(MarkListModel::kNumberColumn,
+                             std::max(kNumberColumnWidth, metrics.horizontalAdvance("00000") + 12));
     connect(markListView.get(), &MarkListView::listSelectionEdited, this,
             &TfrmEdit::OnMarkListSelection);
     if (hSplit != nullptr && !markPanel->isVisibleTo(this)) {
