@@ -19,6 +19,7 @@
 #include "Engine/Mark/MarkObject.h"
 #include "Form/DlgConvertSamplingRate.h"
 #include "Form/DlgCutByMark.h"
+#include "Form/EditorMarksFixture.h"
 #include "Form/FormTestSupport.h"
 #include "Form/FrmColorSelect.h"
 #include "Form/WndEdit.h"
@@ -26,55 +27,8 @@
 
 namespace {
 
-using formtest::MainWindowFixture;
-
-class EditorMarksTest : public MainWindowFixture {
-protected:
-    TfrmEdit* Open(const std::string& path) {
-        EXPECT_TRUE(window->OpenWaveFile(QString::fromStdString(path), {}, false));
-        Pump();
-        return window->ActiveEditor();
-    }
-    static void Trigger(TfrmEdit* e, const char* name) {
-        QAction* action = e->ActionByName(name);
-        ASSERT_NE(action, nullptr) << name;
-        e->UpdateActions();
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        Pump();
-    }
-    static bool Enabled(TfrmEdit* e, const char* name) {
-        e->UpdateActions();
-        return e->ActionByName(name)->isEnabled();
-    }
-    // Answers file dialogs with a path and a filter entry.
-    void AnswerFile(const std::string& path, int entry = 0) {
-        window->dialogs = [path, entry](QDialog& dialog) {
-            auto* files = dynamic_cast<QFileDialog*>(&dialog);
-            if (files == nullptr)
-                return int(QDialog::Rejected);
-            if (entry < files->nameFilters().size())
-                files->selectNameFilter(files->nameFilters()[entry]);
-            files->selectFile(QString::fromStdString(path));
-            return int(QDialog::Accepted);
-        };
-    }
-    static std::vector<uint32_t> Positions(TfrmEdit* e) {
-        std::vector<uint32_t> positions;
-        for (int32_t i = 0; e->Marks() != nullptr && i < e->Marks()->Count(); ++i)
-            positions.push_back(e->Marks()->Item(i)->GetPosition());
-        return positions;
-    }
-    // A new mark set with marks at these frames.
-    void AddMarks(TfrmEdit* e, const std::vector<uint32_t>& frames) {
-        if (e->Marks() == nullptr)
-            Trigger(e, "actFile_NewMarkFile");
-        for (uint32_t frame : frames) {
-            e->GetWaveControl().SetSelection({frame, 0});
-            Trigger(e, "actMark_Add");
-        }
-    }
-};
+// The helpers live in the fixture the mark panel's tests share.
+class EditorMarksTest : public formtest::EditorMarksFixture {};
 
 TEST_F(EditorMarksTest, MarkCommandsNeedAMarkSetAndASelectedMark) {
     TfrmEdit* e = Open(Sound("voice.wav", "-r 16000 -b 16 -c 1", "1"));
