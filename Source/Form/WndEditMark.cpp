@@ -140,6 +140,8 @@ void TfrmEdit::BuildMarkPanel(QWidget* panel) {
     markList->setAlternatingRowColors(false);
     markList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     markList->horizontalHeader()->setHighlightSections(false);
+    // The label column fills what is left, down to a narrow panel's width.
+    markList->horizontalHeader()->setDefaultSectionSize(kNumberColumnWidth);
     markList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     markList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The label of the selected mark, edited in place; it keeps its own
@@ -329,9 +331,9 @@ void TfrmEdit::RefreshMarkList() {
     if (marks == nullptr || markList == nullptr)
         return;
     // The rows follow the set through its model; what is left is the label
-    // area, which shows the last selected mark's label.
+    // area, which shows the label of a single selected mark, else nothing.
     fillingMarkList = true;
-    const MarkItem* last = marks->LastSelected();
+    const MarkItem* last = marks->SelectionCount() == 1 ? marks->LastSelected() : nullptr;
     const QString label = last != nullptr ? QString::fromStdString(last->GetLabel()) : QString();
     if (labelEditor->toPlainText() != label)
         labelEditor->setPlainText(label);
@@ -342,7 +344,8 @@ void TfrmEdit::RefreshMarkList() {
 
 void TfrmEdit::OnLabelEdited() {
     MarkObject* marks = Marks();
-    const MarkItem* last = marks != nullptr ? marks->LastSelected() : nullptr;
+    const MarkItem* last =
+        marks != nullptr && marks->SelectionCount() == 1 ? marks->LastSelected() : nullptr;
     if (fillingMarkList || last == nullptr || !markControl)
         return;
     markControl->SetMarkLabel(last->GetIndex(), labelEditor->toPlainText().toStdString());
