@@ -211,6 +211,7 @@ private:
     void OnLabelEdited();
     void ShowMarkProperty();
     void NewLabel();
+    bool EditSelectedLabel();
     void FindLabel();
     void FindNextLabel();
     void SelectFoundMark(int32_t index);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 
 #include "Engine/Mark/ColorTable.h"
 #include "Engine/Mark/MarkControl.h"
@@ -44,6 +46,27 @@ constexpr int kMarkPanelWidth = 245;
 constexpr int kPeriodMarkPanelWidth = 320;
 constexpr int kChannelColumnWidth = 24;
 constexpr int kNumberColumnWidth = 36;
+
+// Enter in the mark list with one mark selected starts editing its label.
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QObject* parent, std::function<bool()> onEnter_)
+        : QObject(parent), onEnter(std::move(onEnter_)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                key->modifiers() == Qt::NoModifier && onEnter())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> onEnter;
+};
 
 // The splitter of the label area and the mark list: on every resize the
 // label area takes its remembered height, but leaves the list a few rows
@@ -150,6 +173,8 @@ void TfrmEdit::BuildMarkPanel(QWidget* panel) {
     labelEditor->setObjectName("memLabel");
     labelEditor->setTabStopDistance(2 * labelEditor->fontMetrics().averageCharWidth());
     labelEditor->setEnabled(false);
+    markList->installEventFilter(
+        new EnterKeyFilter(markList, [this] { return EditSelectedLabel(); }));
     labelEditor->setMinimumHeight(labelEditor->fontMetrics().height() + 8);
     auto* split = new MarkItemSplitter(host.Settings(), labelEditor);
     split->setObjectName("splMarkItem");
@@ -927,4 +952,18 @@ void TfrmEdit::OnMarkSplitterMoved() {
     // The label area's height is kept for the next window.
     if (labelEditor->isVisibleTo(this))
         host.Settings().WindowSize.LabelEditorHeight = labelEditor->height();
+}
+
+bool TfrmEdit::EditSelectedLabel() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || marks->SelectionCount() != 1 || marks->IsReadOnly())
+        return false;
+    // The label area when it shows, else the label input dialog.
+    if (labelEditor->isVisibleTo(this)) {
+        labelEditor->setFocus();
+        labelEditor->selectAll();
+    } else {
+        NewLabel();
+    }
+    return true;
 }

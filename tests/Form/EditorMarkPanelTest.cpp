@@ -506,6 +506,42 @@ TEST_F(EditorMarkPanelTest, NewLabelAndThePopupLabelsSetEverySelectedMark) {
     EXPECT_EQ(Column(e, MarkListModel::kLabelColumn), (std::vector<std::string>{"na", "na", "na"}));
 }
 
+TEST_F(EditorMarkPanelTest, EnterInTheListEditsTheLabelOfTheOneSelectedMark) {
+    struct Case {
+        bool labelArea;
+        int selected;
+        bool areaFocused;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {true, 1, true, 0},    // the label area takes the keys
+        {false, 1, false, 1},  // no label area: the label input dialog
+        {true, 2, false, 0},   // two marks: nothing
+    };
+    for (const Case& c : cases) {
+        Settings().WindowSize.LabelEditorVisible = c.labelArea;
+        TfrmEdit* e = Open(Sound("enter.wav", "-r 16000 -b 16 -c 1", "1"));
+        ASSERT_NE(e, nullptr);
+        AddMarks(e, {1000, 2000});
+        {
+            MarkBracket bracket(*e->Marks());
+            for (int32_t i = 0; i < 2; ++i)
+                e->Marks()->Item(i)->SetSelected(i < c.selected);
+        }
+        window->dialogCount = 0;
+        AnswerWith<TfrmLabelSelectDlg>([](TfrmLabelSelectDlg&) { return int(QDialog::Rejected); });
+        e->MarkList()->setFocus();
+        Pump();
+        QTest::keyClick(e->MarkList(), Qt::Key_Return);
+        Pump();
+        EXPECT_EQ(e->LabelArea()->hasFocus(), c.areaFocused) << c.labelArea << c.selected;
+        EXPECT_EQ(window->dialogCount, c.dialogs) << c.labelArea << c.selected;
+        e->Marks()->SetModified(false);
+        window->CloseAllEditors();
+        Pump();
+    }
+}
+
 TEST_F(EditorMarkPanelTest, TheLockCommandNamesWhatItWillDo) {
     TfrmEdit* e = Open(Sound("lock.wav", "-r 16000 -b 16 -c 1", "1"));
     ASSERT_NE(e, nullptr);
