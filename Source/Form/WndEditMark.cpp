@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -73,16 +74,19 @@ private:
 // (or half of a short panel), so a small window keeps the list usable.
 class MarkItemSplitter : public QSplitter {
 public:
-    MarkItemSplitter(TAppDefault& settings_, QWidget* labelArea_)
-        : QSplitter(Qt::Vertical), settings(settings_), labelArea(labelArea_) {}
+    MarkItemSplitter(TAppDefault& settings_, QWidget* labelArea_, QTableView* list_)
+        : QSplitter(Qt::Vertical), settings(settings_), labelArea(labelArea_), list(list_) {}
 
     void FitLabelArea() {
         if (!labelArea->isVisibleTo(this) || height() <= 0)
             return;
         const int wanted = std::max(1, int(settings.WindowSize.LabelEditorHeight));
         const int total = height() - handleWidth();
-        // The list keeps its heading and a few rows, or half a short panel.
-        const int listRows = 6 * fontMetrics().height();
+        // The list keeps its heading and four rows, or half a short panel.
+        const int listRows = list->horizontalHeader()->sizeHint().height() +
+                             4 * list->verticalHeader()->defaultSectionSize() +
+                             list->horizontalScrollBar()->sizeHint().height() +
+                             2 * list->frameWidth();
         const int label = std::min(wanted, std::max({1, total / 2, total - listRows}));
         setSizes({label, std::max(1, total - label)});
     }
@@ -96,6 +100,7 @@ protected:
 private:
     TAppDefault& settings;
     QWidget* labelArea;
+    QTableView* list;
 };
 constexpr const char* kSaveUnnamedSetQuestion = "マークファイルは変更されています。保存しますか？";
 
@@ -176,7 +181,7 @@ void TfrmEdit::BuildMarkPanel(QWidget* panel) {
     markList->installEventFilter(
         new EnterKeyFilter(markList, [this] { return EditSelectedLabel(); }));
     labelEditor->setMinimumHeight(labelEditor->fontMetrics().height() + 8);
-    auto* split = new MarkItemSplitter(host.Settings(), labelEditor);
+    auto* split = new MarkItemSplitter(host.Settings(), labelEditor, markList);
     split->setObjectName("splMarkItem");
     split->setChildrenCollapsible(false);
     split->addWidget(labelEditor);
@@ -422,10 +427,13 @@ bool TfrmEdit::SetEmptyMarkData() {
     markControl->GetMarks()->AddObserver(markObserver);
     markListView = std::make_unique<MarkListView>(*markList, *markControl->GetMarks(),
                                                   host.Settings().Mark.PeriodListView);
-    // Room for "L" or "R" and for five-digit numbers in the list's font.
+    // Room for the lock symbol beside "L" or "R", and for five-digit
+    // numbers, in the list's font.
     const QFontMetrics metrics = markList->fontMetrics();
-    markList->setColumnWidth(MarkListModel::kChannelColumn,
-                             std::max(kChannelColumnWidth, metrics.horizontalAdvance("RR") + 12));
+    const int lockSymbol = markList->iconSize().isValid() ? markList->iconSize().width() : 16;
+    markList->setColumnWidth(
+        MarkListModel::kChannelColumn,
+        std::max(kChannelColumnWidth, metrics.horizontalAdvance("R") + lockSymbol + 12));
     markList->setColumnWidth(MarkListModel::kNumberColumn,
                              std::max(kNumberColumnWidth, metrics.horizontalAdvance("00000") + 12));
     connect(markListView.get(), &MarkListView::listSelectionEdited, this,
