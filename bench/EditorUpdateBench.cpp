@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include "Engine/Mark/MarkObject.h"
 #include "Engine/Wave/Wave.h"
@@ -89,6 +91,70 @@ void BM_UpdatePassFlipping(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdatePassFlipping)->Unit(benchmark::kMicrosecond);
+
+// A long mark list: the pass reads the selection only, and choosing
+// another mark reaches the list as a change of its selection, not of its
+// rows (no rebuild, no item per mark).
+void BM_UpdatePassTwentyThousandMarks(benchmark::State& state) {
+    App();
+    BenchHost host;
+    SilentMessages messages;
+    TfrmEdit editor(host, messages, 1);
+    editor.NewEmptyDocument(1, 16000);
+    editor.SetEmptyMarkData();
+    MarkObject& marks = *editor.Marks();
+    marks.BeginUpdate();
+    for (int i = 0; i < 20000; ++i)
+        marks.AddMark(0, uint32_t(i) * 16, "", 0, false);
+    marks.EndUpdate();
+    marks.SelectOnly(10000);
+    for (auto _ : state)
+        editor.UpdateActions();
+}
+BENCHMARK(BM_UpdatePassTwentyThousandMarks)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectMarkInTwentyThousand(benchmark::State& state) {
+    App();
+    BenchHost host;
+    SilentMessages messages;
+    TfrmEdit editor(host, messages, 1);
+    editor.NewEmptyDocument(1, 16000);
+    editor.SetEmptyMarkData();
+    MarkObject& marks = *editor.Marks();
+    marks.BeginUpdate();
+    for (int i = 0; i < 20000; ++i)
+        marks.AddMark(0, uint32_t(i) * 16, "", 0, false);
+    marks.EndUpdate();
+    int32_t index = 0;
+    for (auto _ : state) {
+        index = (index + 7919) % 20000;
+        marks.SelectOnly(index);
+    }
+}
+BENCHMARK(BM_SelectMarkInTwentyThousand)->Unit(benchmark::kMicrosecond);
+
+// The other way: a row chosen in the list reaches the marks and the cursor.
+void BM_ClickRowInTwentyThousand(benchmark::State& state) {
+    App();
+    BenchHost host;
+    SilentMessages messages;
+    TfrmEdit editor(host, messages, 1);
+    editor.NewEmptyDocument(1, 16000);
+    editor.SetEmptyMarkData();
+    MarkObject& marks = *editor.Marks();
+    marks.BeginUpdate();
+    for (int i = 0; i < 20000; ++i)
+        marks.AddMark(0, uint32_t(i) * 16, "", 0, false);
+    marks.EndUpdate();
+    QItemSelectionModel& rows = *editor.MarkList()->selectionModel();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7919) % 20000;
+        rows.select(editor.MarkList()->model()->index(row, 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+BENCHMARK(BM_ClickRowInTwentyThousand)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdatePassEmpty(benchmark::State& state) {
     App();
