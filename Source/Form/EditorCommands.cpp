@@ -93,6 +93,11 @@ bool NewLabelRule(const EditorState& s) {
 bool FindNextRule(const EditorState& s) {
     return s.marksOpen && s.labelSearchRemembered;
 }
+// The zero-crossing moves take one selected mark along; with several
+// selected in the list they would not know which.
+bool ZeroCrossRule(const EditorState& s) {
+    return !(s.markListFocus && s.selectedMarks > 1);
+}
 bool CutByMarkRule(const EditorState& s) {
     return s.loaded && s.marksOpen && s.markCount > 0;
 }
@@ -255,8 +260,8 @@ constexpr std::array kCommands = {
     C{"actTool_Record", "録音(&R)...", "", G::Tool, Writable},
     C{"actTool_ToTop", "先頭へジャンプ", "Home", G::Tool, Always, false, true},
     C{"actTool_ToEnd", "最後尾へジャンプ", "End", G::Tool, Always},
-    C{"actTool_NextZeroCross", "次のゼロクロスポイントへ移動", "Ctrl+R", G::Tool, Always},
-    C{"actTool_PrevZeroCross", "前のゼロクロスポイントへ移動", "Ctrl+E", G::Tool, Always},
+    C{"actTool_NextZeroCross", "次のゼロクロスポイントへ移動", "Ctrl+R", G::Tool, ZeroCrossRule},
+    C{"actTool_PrevZeroCross", "前のゼロクロスポイントへ移動", "Ctrl+E", G::Tool, ZeroCrossRule},
     C{"actTool_SearchForward", "ブロックサーチ前方検索(&F)", "F3", G::Tool, Loaded, false, true},
     C{"actTool_SearchBackward", "ブロックサーチ後方検索(&B)", "F2", G::Tool, Loaded},
 };

@@ -212,6 +212,7 @@ private:
     void ShowMarkProperty();
     void NewLabel();
     bool EditSelectedLabel();
+    void FollowCursorWithSelectedMark();
     void FindLabel();
     void FindNextLabel();
     void SelectFoundMark(int32_t index);

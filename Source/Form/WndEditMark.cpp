@@ -975,3 +975,15 @@ bool TfrmEdit::EditSelectedLabel() {
     }
     return true;
 }
+
+void TfrmEdit::FollowCursorWithSelectedMark() {
+    // One selected mark moves with the cursor, unless it is locked, the set
+    // is read-only or the new place is taken on its channel.
+    MarkObject* marks = Marks();
+    if (marks == nullptr || marks->IsReadOnly() || marks->SelectionCount() != 1)
+        return;
+    const MarkItem* mark = marks->LastSelected();
+    if (mark == nullptr || mark->IsLocked())
+        return;
+    markControl->SetMarkPosition(mark->GetIndex(), wave->SelectionScope().GetStart());
+}

@@ -64,6 +64,11 @@ EditorState MarksShown(int selected, bool readOnly = false, bool remembered = fa
     return s;
 }
 
+EditorState With(EditorState s, void (*change)(EditorState&)) {
+    change(s);
+    return s;
+}
+
 TEST(EditorMarkPanelRules, EachCommandReadsItsConditions) {
     EditorState nothing;
     EditorState loaded;
@@ -116,6 +121,15 @@ TEST(EditorMarkPanelRules, EachCommandReadsItsConditions) {
           {"actMark_FindLabel", true},
           {"actMark_EditMarkFileInfo", true}}},
         {"a search remembered", MarksShown(0, false, true), {{"actMark_FindNextLabel", true}}},
+        {"two marks selected, the list with the keys",
+         With(MarksShown(2), [](EditorState& s) { s.markListFocus = true; }),
+         {{"actTool_NextZeroCross", false}, {"actTool_PrevZeroCross", false}}},
+        {"two marks selected, the waveform with the keys",
+         MarksShown(2),
+         {{"actTool_NextZeroCross", true}}},
+        {"one mark selected, the list with the keys",
+         With(MarksShown(1), [](EditorState& s) { s.markListFocus = true; }),
+         {{"actTool_NextZeroCross", true}}},
     };
     for (const RuleCase& c : cases) {
         for (const auto& [name, enabled] : c.expected) {
@@ -539,6 +553,39 @@ TEST_F(EditorMarkPanelTest, EnterInTheListEditsTheLabelOfTheOneSelectedMark) {
         e->Marks()->SetModified(false);
         window->CloseAllEditors();
         Pump();
+    }
+}
+
+// The fixture's 440 Hz sine at 44100 Hz crosses zero every 50.1 frames.
+TEST_F(EditorMarkPanelTest, ZeroCrossingMovesTakeTheOneSelectedMarkAlong) {
+    TfrmEdit* e = Open(Sound("zero.wav", "-r 44100 -b 16 -c 1", "0.1"));
+    ASSERT_NE(e, nullptr);
+    struct Case {
+        bool locked;
+        int selected;
+        bool moves;
+    };
+    const Case cases[] = {{false, 1, true}, {true, 1, false}, {false, 2, false}};
+    for (const Case& c : cases) {
+        messages.answers.push_back(MessageService::Answer::No);
+        Trigger(e, "actFile_NewMarkFile");
+        AddMarks(e, {100, 3000});
+        {
+            MarkBracket bracket(*e->Marks());
+            e->Marks()->Item(0)->SetLocked(c.locked);
+            e->Marks()->Item(0)->SetSelected(true);
+            e->Marks()->Item(1)->SetSelected(c.selected > 1);
+        }
+        e->GetWaveControl().SetSelection({100, 0});
+        Trigger(e, "actTool_NextZeroCross");
+        const uint32_t cursor = e->GetWaveControl().Navigation().selection.start;
+        EXPECT_EQ(cursor, 101u) << "the crossing at 100.2";
+        EXPECT_EQ(Positions(e), (std::vector<uint32_t>{c.moves ? cursor : 100u, 3000}))
+            << c.locked << c.selected;
+        if (c.moves) {
+            EXPECT_EQ(Rows(e).CellText(0, MarkListModel::kTimeColumn).trimmed(),
+                      QString::asprintf("%.3f", cursor / 44100.0));
+        }
     }
 }
 
