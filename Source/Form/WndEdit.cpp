@@ -298,6 +298,8 @@ void TfrmEdit::BuildPopupMenus() {
                 menu->addSeparator();
             else if (std::string_view(command) == "actMark_Add")
                 menu->addAction(markAddProxy);
+            else if (std::string_view(command) == "actMark_Lock")
+                menu->addAction(markLockProxy);
             else
                 menu->addAction(ActionByName(command));
         }
@@ -311,6 +313,17 @@ void TfrmEdit::BuildPopupMenus() {
     markAddProxy->setEnabled(add->isEnabled());
     connect(add, &QAction::changed, markAddProxy,
             [this, add] { markAddProxy->setEnabled(add->isEnabled()); });
+    // The mark menu's lock entry is a check of the selected mark's lock.
+    QAction* lock = ActionByName("actMark_Lock");
+    markLockProxy = new QAction(tr("移動ロック(&L)"), this);
+    markLockProxy->setObjectName("popMarkLock");
+    markLockProxy->setCheckable(true);
+    connect(markLockProxy, &QAction::triggered, lock, &QAction::trigger);
+    connect(lock, &QAction::changed, markLockProxy, [this, lock] {
+        markLockProxy->setEnabled(lock->isEnabled());
+        const MarkItem* last = Marks() != nullptr ? Marks()->LastSelected() : nullptr;
+        markLockProxy->setChecked(last != nullptr && last->IsLocked());
+    });
     waveformPopup =
         popup("pop_MainPopup", {"actTool_PlaybackSelArea", "actTool_PlaybackAll",
                                 "actTool_PlayStop", nullptr, "actView_ZoomIn", "actView_ZoomOut",

@@ -286,6 +286,7 @@ private:
     QMenu* waveformPopup = nullptr;
     QMenu* markPopup = nullptr;
     QAction* markAddProxy = nullptr;
+    QAction* markLockProxy = nullptr;
     QList<QAction*> actions;
     std::map<MenuGroup, QList<QAction*>> groupActions;
     QScrollBar* scrollBar = nullptr;

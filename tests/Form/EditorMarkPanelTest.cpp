@@ -600,8 +600,19 @@ TEST_F(EditorMarkPanelTest, TheLockCommandNamesWhatItWillDo) {
     EXPECT_TRUE(e->Marks()->Item(0)->IsLocked());
     e->UpdateActions();
     EXPECT_EQ(e->ActionByName("actMark_Lock")->text(), "ロック解除(&L)");
-    Trigger(e, "actMark_Lock");
+    // The mark menu's entry is a check of the same lock.
+    QAction* check = nullptr;
+    for (QAction* action : e->MarkPopup()->actions())
+        if (action->objectName() == "popMarkLock")
+            check = action;
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isChecked());
+    check->trigger();
+    Pump();
     EXPECT_FALSE(e->Marks()->Item(0)->IsLocked());
+    e->UpdateActions();
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(e->ActionByName("actMark_Lock")->text(), "ロック(&L)");
 }
 
 TEST_F(EditorMarkPanelTest, TheLabelAreaKeepsItsHeightAndTheListItsRows) {

@@ -262,7 +262,7 @@ TEST_F(EditorMarksTest, PopupMenusHoldTheirCommands) {
     EXPECT_EQ(texts(e->MarkPopup()),
               (QStringList{"ラベルの新規入力...", "ラベルを選択入力", "削除(&D)...",
                            "前のマークまで選択して移動(&P)", "次のマークまで選択して移動(&N)",
-                           "ロック(&L)", "プロパティ(&R)..."}));
+                           "移動ロック(&L)", "プロパティ(&R)..."}));
     // The waveform's mark command follows the real one.
     QAction* add = nullptr;
     for (QAction* action : e->WaveformPopup()->actions())
