@@ -92,66 +92,59 @@ void BM_UpdatePassFlipping(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdatePassFlipping)->Unit(benchmark::kMicrosecond);
 
+// An editor of a new mono sound with a mark set of `count` marks, 16
+// frames apart.
+struct MarkedEditor {
+    explicit MarkedEditor(int count) {
+        App();
+        editor.NewEmptyDocument(1, 16000);
+        editor.SetEmptyMarkData();
+        MarkObject& set = Marks();
+        set.BeginUpdate();
+        for (int i = 0; i < count; ++i)
+            set.AddMark(0, uint32_t(i) * 16, "", 0, false);
+        set.EndUpdate();
+    }
+    MarkObject& Marks() { return *editor.Marks(); }
+
+    BenchHost host;
+    SilentMessages messages;
+    TfrmEdit editor{host, messages, 1};
+};
+
+constexpr int kLongList = 20000;
+
 // A long mark list: the pass reads the selection only, and choosing
 // another mark reaches the list as a change of its selection, not of its
 // rows (no rebuild, no item per mark).
 void BM_UpdatePassTwentyThousandMarks(benchmark::State& state) {
-    App();
-    BenchHost host;
-    SilentMessages messages;
-    TfrmEdit editor(host, messages, 1);
-    editor.NewEmptyDocument(1, 16000);
-    editor.SetEmptyMarkData();
-    MarkObject& marks = *editor.Marks();
-    marks.BeginUpdate();
-    for (int i = 0; i < 20000; ++i)
-        marks.AddMark(0, uint32_t(i) * 16, "", 0, false);
-    marks.EndUpdate();
-    marks.SelectOnly(10000);
+    MarkedEditor marked(kLongList);
+    marked.Marks().SelectOnly(kLongList / 2);
     for (auto _ : state)
-        editor.UpdateActions();
+        marked.editor.UpdateActions();
 }
 BENCHMARK(BM_UpdatePassTwentyThousandMarks)->Unit(benchmark::kMicrosecond);
 
 void BM_SelectMarkInTwentyThousand(benchmark::State& state) {
-    App();
-    BenchHost host;
-    SilentMessages messages;
-    TfrmEdit editor(host, messages, 1);
-    editor.NewEmptyDocument(1, 16000);
-    editor.SetEmptyMarkData();
-    MarkObject& marks = *editor.Marks();
-    marks.BeginUpdate();
-    for (int i = 0; i < 20000; ++i)
-        marks.AddMark(0, uint32_t(i) * 16, "", 0, false);
-    marks.EndUpdate();
+    MarkedEditor marked(kLongList);
     int32_t index = 0;
     for (auto _ : state) {
-        index = (index + 7919) % 20000;
-        marks.SelectOnly(index);
+        index = (index + 7919) % kLongList;
+        marked.Marks().SelectOnly(index);
     }
 }
 BENCHMARK(BM_SelectMarkInTwentyThousand)->Unit(benchmark::kMicrosecond);
 
 // The other way: a row chosen in the list reaches the marks and the cursor.
 void BM_ClickRowInTwentyThousand(benchmark::State& state) {
-    App();
-    BenchHost host;
-    SilentMessages messages;
-    TfrmEdit editor(host, messages, 1);
-    editor.NewEmptyDocument(1, 16000);
-    editor.SetEmptyMarkData();
-    MarkObject& marks = *editor.Marks();
-    marks.BeginUpdate();
-    for (int i = 0; i < 20000; ++i)
-        marks.AddMark(0, uint32_t(i) * 16, "", 0, false);
-    marks.EndUpdate();
-    QItemSelectionModel& rows = *editor.MarkList()->selectionModel();
+    MarkedEditor marked(kLongList);
+    QTableView& list = *marked.editor.MarkList();
     int row = 0;
     for (auto _ : state) {
-        row = (row + 7919) % 20000;
-        rows.select(editor.MarkList()->model()->index(row, 0),
-                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        row = (row + 7919) % kLongList;
+        list.selectionModel()->select(
+            list.model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 BENCHMARK(BM_ClickRowInTwentyThousand)->Unit(benchmark::kMicrosecond);
