@@ -303,7 +303,12 @@ void TfrmEdit::ToggleColorPalette() {
         connect(palette, &TfrmColorSelect::ColorChosen, this, &TfrmEdit::ChooseMarkColor);
     }
     palette->Fill(marks->GetColorTable());
-    palette->DropDownAt(colorButton->mapToGlobal(QPoint(0, colorButton->height())));
+    // Under the colour button; the menu command may open it while the button
+    // is folded away or its toolbar hidden, then over the list's corner.
+    const QPoint anchor = colorButton->isVisible()
+                              ? colorButton->mapToGlobal(QPoint(0, colorButton->height()))
+                              : markList->mapToGlobal(QPoint(0, 0));
+    palette->DropDownAt(anchor);
     colorButton->setChecked(true);
 }
 

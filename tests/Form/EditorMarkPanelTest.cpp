@@ -32,6 +32,7 @@
 #include "Form/DlgMarkProperty.h"
 #include "Form/EditorCommands.h"
 #include "Form/EditorMarksFixture.h"
+#include "Form/FrmColorSelect.h"
 #include "Form/FrmPlotExport.h"
 #include "Form/PagePrint.h"
 #include "Form/WndEdit.h"
@@ -587,6 +588,22 @@ TEST_F(EditorMarkPanelTest, ZeroCrossingMovesTakeTheOneSelectedMarkAlong) {
                       QString::asprintf("%.3f", cursor / 44100.0));
         }
     }
+}
+
+TEST_F(EditorMarkPanelTest, TheColourCommandOpensThePaletteAlsoWithTheToolbarHidden) {
+    TfrmEdit* e = Open(Sound("colour.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    AddMarks(e, {1000});
+    Trigger(e, "actView_MarkToolbar");  // hidden
+    ASSERT_FALSE(e->ColorButton()->isVisible());
+    Trigger(e, "actMark_ColorProperty");
+    ASSERT_NE(e->ColorPalette(), nullptr);
+    EXPECT_TRUE(e->ColorPalette()->isVisible());
+    const QPoint corner = e->MarkList()->mapToGlobal(QPoint(0, 0));
+    // At the list's corner, give or take the palette's frame.
+    EXPECT_LE((e->ColorPalette()->pos() - corner).manhattanLength(), 8);
+    Trigger(e, "actMark_ColorProperty");
+    EXPECT_FALSE(e->ColorPalette()->isVisible()) << "the command toggles it";
 }
 
 TEST_F(EditorMarkPanelTest, TheLockCommandNamesWhatItWillDo) {
