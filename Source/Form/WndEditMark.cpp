@@ -357,6 +357,15 @@ void TfrmEdit::FillMarkState(EditorState& state) const {
 void TfrmEdit::OnMarksChanged(MarkUpdateFlags& flags) {
     if (flags.AnyContent())
         Marks()->SetModified(true);
+    // A mark chosen elsewhere (the waveform, a search, a new mark) comes
+    // into view in the list.
+    if (flags.Selection && markListView) {
+        if (const MarkItem* last = Marks()->LastSelected()) {
+            const int row = markListView->MarkToRow(last->GetIndex());
+            if (row >= 0)
+                markList->scrollTo(markList->model()->index(row, 0));
+        }
+    }
     RefreshMarkList();
     UpdateActions();
 }
@@ -429,9 +438,11 @@ bool TfrmEdit::SetEmptyMarkData() {
     if (!control->Create(wave->GetWorkingFormat(), *markPrompter))
         return false;
     markControl = std::move(control);
-    markControl->GetMarks()->AddObserver(markObserver);
+    // The list hears of a change first, so that the window finds the rows
+    // already rebuilt.
     markListView = std::make_unique<MarkListView>(*markList, *markControl->GetMarks(),
                                                   host.Settings().Mark.PeriodListView);
+    markControl->GetMarks()->AddObserver(markObserver);
     // Room for the lock symbol beside "L" or "R", and for five-digit
     // numbers, in the list's font.
     const QFontMetrics metrics = markList->fontMetrics();

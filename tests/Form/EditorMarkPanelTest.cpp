@@ -368,10 +368,17 @@ TEST_F(EditorMarkPanelTest, TwentyThousandMarksAreRowsOfTheModelWithoutAnItemEac
     Pump();
     EXPECT_EQ(e->Marks()->SelectionCount(), kMarks);
     EXPECT_TRUE(Enabled(e, "actMark_Property"));
-    // The last row is there to scroll to.
-    e->MarkList()->scrollToBottom();
+    // A mark chosen elsewhere comes into view in the list.
+    e->Marks()->SelectOnly(kMarks - 1);
     Pump();
-    EXPECT_GE(e->MarkList()->rowAt(e->MarkList()->viewport()->height() - 2), kMarks - 40);
+    QTableView* list = e->MarkList();
+    EXPECT_TRUE(list->viewport()->rect().contains(
+        list->visualRect(list->model()->index(kMarks - 1, 0)).center()));
+    e->Marks()->SelectOnly(0);
+    Pump();
+    EXPECT_EQ(list->rowAt(list->visualRect(list->model()->index(0, 0)).center().y()), 0);
+    EXPECT_TRUE(
+        list->viewport()->rect().contains(list->visualRect(list->model()->index(0, 0)).center()));
 }
 
 TEST_F(EditorMarkPanelTest, FindLabelRemembersTheWordAndFindNextGoesOn) {
