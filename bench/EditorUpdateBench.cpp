@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include "Engine/Mark/MarkObject.h"
 #include "Engine/Wave/Wave.h"
@@ -89,6 +91,63 @@ void BM_UpdatePassFlipping(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdatePassFlipping)->Unit(benchmark::kMicrosecond);
+
+// An editor of a new mono sound with a mark set of `count` marks, 16
+// frames apart.
+struct MarkedEditor {
+    explicit MarkedEditor(int count) {
+        App();
+        editor.NewEmptyDocument(1, 16000);
+        editor.SetEmptyMarkData();
+        MarkObject& set = Marks();
+        set.BeginUpdate();
+        for (int i = 0; i < count; ++i)
+            set.AddMark(0, uint32_t(i) * 16, "", 0, false);
+        set.EndUpdate();
+    }
+    MarkObject& Marks() { return *editor.Marks(); }
+
+    BenchHost host;
+    SilentMessages messages;
+    TfrmEdit editor{host, messages, 1};
+};
+
+constexpr int kLongList = 20000;
+
+// A long mark list: the pass reads the selection only, and choosing
+// another mark reaches the list as a change of its selection, not of its
+// rows (no rebuild, no item per mark).
+void BM_UpdatePassTwentyThousandMarks(benchmark::State& state) {
+    MarkedEditor marked(kLongList);
+    marked.Marks().SelectOnly(kLongList / 2);
+    for (auto _ : state)
+        marked.editor.UpdateActions();
+}
+BENCHMARK(BM_UpdatePassTwentyThousandMarks)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectMarkInTwentyThousand(benchmark::State& state) {
+    MarkedEditor marked(kLongList);
+    int32_t index = 0;
+    for (auto _ : state) {
+        index = (index + 7919) % kLongList;
+        marked.Marks().SelectOnly(index);
+    }
+}
+BENCHMARK(BM_SelectMarkInTwentyThousand)->Unit(benchmark::kMicrosecond);
+
+// The other way: a row chosen in the list reaches the marks and the cursor.
+void BM_ClickRowInTwentyThousand(benchmark::State& state) {
+    MarkedEditor marked(kLongList);
+    QTableView& list = *marked.editor.MarkList();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7919) % kLongList;
+        list.selectionModel()->select(
+            list.model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+BENCHMARK(BM_ClickRowInTwentyThousand)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdatePassEmpty(benchmark::State& state) {
     App();

@@ -84,6 +84,20 @@ bool JoinRule(const EditorState& s) {
 bool DivideRule(const EditorState& s) {
     return MarksWritable(s) && s.selectedMarkSpans;
 }
+bool MarkSetShown(const EditorState& s) {
+    return s.marksOpen;
+}
+bool NewLabelRule(const EditorState& s) {
+    return s.marksOpen && s.selectedMarks > 0;
+}
+bool FindNextRule(const EditorState& s) {
+    return s.marksOpen && s.labelSearchRemembered;
+}
+// The zero-crossing moves take one selected mark along; with several
+// selected in the list they would not know which.
+bool ZeroCrossRule(const EditorState& s) {
+    return !(s.markListFocus && s.selectedMarks > 1);
+}
 bool CutByMarkRule(const EditorState& s) {
     return s.loaded && s.marksOpen && s.markCount > 0;
 }
@@ -118,6 +132,7 @@ constexpr const char* kGenerate = "信号生成(&G)";
 
 constexpr std::array kCommands = {
     C{"actFile_CloseFile", "波形ファイルを閉じる(&W)", "Ctrl+W", G::File, Always},
+    C{"actCloseAll", "すべてを閉じる(&C)", "", G::File, Always},
     C{"actFile_SaveFile", "波形ファイルの上書き保存(&S)", "Ctrl+S", G::File, SaveRule, false, true},
     C{"actFile_SaveAsFile", "波形ファイルを別名で保存(&A)...", "Ctrl+Shift+S", G::File, Loaded},
     C{"actFile_SaveSelection", "選択範囲を保存(&E)...", "", G::File, LoadedSelection},
@@ -126,6 +141,10 @@ constexpr std::array kCommands = {
     C{"actFile_CloseMarkFile", "マークファイルを閉じる(&C)", "", G::File, MarksOpen},
     C{"actFile_SaveMarkFile", "マークファイルの上書き保存(&R)", "Alt+S", G::File, SaveMarksRule},
     C{"actFile_SaveAsMarkFile", "マークファイルを別名で保存(&E)...", "", G::File, MarksOpen},
+    C{"actFile_PageSetup", "ページ設定(&U)...", "", G::File, Loaded, false, true},
+    C{"actFile_PagePrint", "印刷(&P)", "Ctrl+P", G::File, Loaded},
+    C{"actFile_PrintEx", "高機能印刷(&H)...", "", G::File, Always},
+    C{"actFile_GraphExport", "印刷用イメージファイルを出力(&G)...", "", G::File, Always},
     C{"actFile_OpenF0File", "f0分析結果のインポート(&T)...", "", G::File, F0ImportRule, false,
       true},
     C{"actFile_CloseF0File", "F0値ファイルを閉じる(&Q)", "", G::File, F0CloseRule},
@@ -150,7 +169,9 @@ constexpr std::array kCommands = {
     C{"actView_PanRight", "右チャンネル(&2)", "Ctrl+2", G::View, Stereo, true},
     C{"actView_PanCommon", "両チャンネル(&3)", "Ctrl+3", G::View, Stereo, true},
     C{"actView_SpectrogramPanel", "分析パネル(&S)", "", G::View, Always, true, true},
-    C{"actView_MarkToolbar", "マーク(&M)", "", G::View, Always, true, true},
+    C{"actView_VSpectrum", "分析パネル 短時間スペクトル(&V)", "", G::View, Later, true},
+    C{"actView_BasicToolbar", "標準(&B)", "", G::View, Always, true, true},
+    C{"actView_MarkToolbar", "マーク(&M)", "", G::View, Always, true},
 
     C{"actEdit_Resampling", "サンプリングレートの変換(&R)...", "", G::SignalProcessing,
       LoadedWritable},
@@ -216,9 +237,16 @@ constexpr std::array kCommands = {
     C{"actMark_SelNext", "次のマークまで選択して移動(&N)", "Ctrl+.", G::Mark, MarkSelected, false,
       true},
     C{"actMark_SelPrev", "前のマークまで選択して移動(&P)", "Ctrl+,", G::Mark, MarkSelected},
+    C{"actMark_Property", "プロパティ(&R)...", "", G::Mark, MarkSelected},
+    C{"actNewLabel", "ラベルの新規入力...", "", G::Mark, NewLabelRule},
     C{"actMark_Lock", "ロック(&L)", "", G::Mark, OneMarkSelected, false, true},
     C{"actMark_JoinSelMarks", "ペアリング(&J)", "", G::Mark, JoinRule},
     C{"actMark_DivideMark", "ペアリングを解除(&D)", "", G::Mark, DivideRule},
+    C{"actMark_ColorProperty", "カラーの設定", "", G::Mark, MarksOpen, false, true},
+    C{"actMark_FindLabel", "ラベルを検索...", "Ctrl+F", G::Mark, MarkSetShown, false, true},
+    C{"actMark_FindNextLabel", "次のラベルを検索", "Ctrl+G", G::Mark, FindNextRule},
+    C{"actMark_EditMarkFileInfo", "マークファイル情報(&I)...", "", G::Mark, MarkSetShown, false,
+      true},
     C{"actMark_ExportFile", "テキストファイルに書き出す(&E)...", "", G::Mark, ExportRule, false,
       true},
     C{"actMark_ImportFile", "テキストファイルから読み込む(&I)...", "", G::Mark, Loaded},
@@ -232,8 +260,8 @@ constexpr std::array kCommands = {
     C{"actTool_Record", "録音(&R)...", "", G::Tool, Writable},
     C{"actTool_ToTop", "先頭へジャンプ", "Home", G::Tool, Always, false, true},
     C{"actTool_ToEnd", "最後尾へジャンプ", "End", G::Tool, Always},
-    C{"actTool_NextZeroCross", "次のゼロクロスポイントへ移動", "Ctrl+R", G::Tool, Always},
-    C{"actTool_PrevZeroCross", "前のゼロクロスポイントへ移動", "Ctrl+E", G::Tool, Always},
+    C{"actTool_NextZeroCross", "次のゼロクロスポイントへ移動", "Ctrl+R", G::Tool, ZeroCrossRule},
+    C{"actTool_PrevZeroCross", "前のゼロクロスポイントへ移動", "Ctrl+E", G::Tool, ZeroCrossRule},
     C{"actTool_SearchForward", "ブロックサーチ前方検索(&F)", "F3", G::Tool, Loaded, false, true},
     C{"actTool_SearchBackward", "ブロックサーチ後方検索(&B)", "F2", G::Tool, Loaded},
 };

@@ -33,7 +33,8 @@ struct EditorState {
     int markCount = 0;
     int selectedMarks = 0;  // K when not 0
     bool selectedMarkSpans = false;
-    bool markListFocus = false;  // the mark list has the editing keys
+    bool markListFocus = false;          // the mark list has the editing keys
+    bool labelSearchRemembered = false;  // a find-label text to search again
 };
 
 // The menu a command appears in; the numbers are the merge order.

@@ -31,4 +31,11 @@ public:
     virtual void SetSamplingRateText(int hz) = 0;
     // Closes the editor's window as its close button does.
     virtual void CloseEditor(TfrmEdit* editor) = 0;
+    // Closes every editor the host holds, asking each about unsaved work;
+    // a host of a single editor has no others to close.
+    virtual void CloseAllEditors() {}
+    // The host's standard toolbar; a host without one keeps only the
+    // remembered choice.
+    virtual bool BasicToolbarVisible();
+    virtual void SetBasicToolbarVisible(bool visible);
 };

@@ -9,11 +9,11 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,19 +27,14 @@
 #include "Form/FormantFileDialogs.h"
 #include "Form/FrmAnalyzer.h"
 #include "Form/FrmSpeechRatio.h"
+#include "Form/MarkLabelMenu.h"
 #include "Form/Messages.h"
 #include "Form/WndEditAnalysis.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/QtSoundClipboard.h"
 #include "Settings/AppDefault.h"
+#include "View/MarkListModel.h"
 #include "View/WaveControl.h"
-
-namespace {
-
-// The mark panel's width as it opens.
-constexpr int kMarkPanelWidth = 245;
-
-}  // namespace
 
 QString EditorCaption(const QString& path, bool readOnly) {
     return readOnly ? path + Msg::kReadOnlySuffix : path;
@@ -129,7 +124,8 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     split->addWidget(marks);
     split->addWidget(main);
     split->setStretchFactor(1, 1);
-    split->setSizes({kMarkPanelWidth, 1000});
+    split->setSizes({MarkPanelWidth(), 1000});
+    hSplit = split;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(split);
@@ -245,6 +241,8 @@ void TfrmEdit::BindHandlers() {
     BindProcessCommands();
     BindAnalysisCommands();
     BindMarkCommands();
+    BindPanelCommands();
+    BindPrintCommands();
 }
 
 QAction* TfrmEdit::ActionByName(const QString& name) const {
@@ -287,6 +285,8 @@ void TfrmEdit::BuildMenus() {
         }
         // The rules read state that changes without a signal (the clipboard).
         connect(menu, &QMenu::aboutToShow, this, &TfrmEdit::UpdateActions);
+        if (group == MenuGroup::View)
+            connect(menu, &QMenu::aboutToShow, this, &TfrmEdit::OnViewMenuOpened);
         menus.append(menu);
     }
     BuildPopupMenus();
@@ -301,6 +301,8 @@ void TfrmEdit::BuildPopupMenus() {
                 menu->addSeparator();
             else if (std::string_view(command) == "actMark_Add")
                 menu->addAction(markAddProxy);
+            else if (std::string_view(command) == "actMark_Lock")
+                menu->addAction(markLockProxy);
             else
                 menu->addAction(ActionByName(command));
         }
@@ -314,13 +316,35 @@ void TfrmEdit::BuildPopupMenus() {
     markAddProxy->setEnabled(add->isEnabled());
     connect(add, &QAction::changed, markAddProxy,
             [this, add] { markAddProxy->setEnabled(add->isEnabled()); });
+    // The mark menu's lock entry is a check of the selected mark's lock.
+    QAction* lock = ActionByName("actMark_Lock");
+    markLockProxy = new QAction(tr("移動ロック(&L)"), this);
+    markLockProxy->setObjectName("popMarkLock");
+    markLockProxy->setCheckable(true);
+    connect(markLockProxy, &QAction::triggered, lock, &QAction::trigger);
+    connect(lock, &QAction::changed, markLockProxy, [this, lock] {
+        markLockProxy->setEnabled(lock->isEnabled());
+        const MarkItem* last = Marks() != nullptr ? Marks()->LastSelected() : nullptr;
+        markLockProxy->setChecked(last != nullptr && last->IsLocked());
+    });
     waveformPopup =
         popup("pop_MainPopup", {"actTool_PlaybackSelArea", "actTool_PlaybackAll",
                                 "actTool_PlayStop", nullptr, "actView_ZoomIn", "actView_ZoomOut",
                                 nullptr, "actMark_Add", nullptr, "actAnalysis_NSpectrogram",
                                 "actAnalysis_WSpectrogram", "act_FFTAnalyzer", "actF0_Analyze"});
-    markPopup = popup("pop_MarkPopup", {"actMark_Delete", nullptr, "actMark_SelPrev",
-                                        "actMark_SelNext", nullptr, "actMark_Lock"});
+    markPopup = popup("pop_MarkPopup",
+                      {"actNewLabel", "actMark_Delete", nullptr, "actMark_SelPrev",
+                       "actMark_SelNext", nullptr, "actMark_Lock", nullptr, "actMark_Property"});
+    // The label candidates, between entering a new label and deleting.
+    auto* labels = new QMenu(tr("ラベルを選択入力"), markPopup);
+    labels->setObjectName("mnuMarkLabels");
+    markPopup->insertMenu(ActionByName("actMark_Delete"), labels);
+    connect(markPopup, &QMenu::aboutToShow, this, [this, labels] {
+        if (markControl)
+            FillMarkLabelMenu(*labels, *markControl);
+        labels->setEnabled(markControl != nullptr && !labels->actions().isEmpty() &&
+                           Marks()->SelectionCount() > 0);
+    });
     waveControl->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(waveControl, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { waveformPopup->popup(waveControl->mapToGlobal(at)); });
@@ -462,6 +486,7 @@ void TfrmEdit::UpdateActions() {
         actions[qsizetype(i)]->setEnabled(commands[i].enabled(state));
     if (f8Dispatcher != nullptr)
         f8Dispatcher->setEnabled(EditorF8Enabled(state));
+    UpdateMarkActionTexts();
     if (pbxPrevPage != nullptr) {
         pbxPrevPage->setEnabled(state.loaded);
         pbxNextPage->setEnabled(state.loaded);

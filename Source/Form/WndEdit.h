@@ -9,6 +9,7 @@
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveEditor.h"
 #include "Form/EditorCommands.h"
+#include "Form/PlotExportCommands.h"
 #include "Platform/Desktop/PluginHost.h"
 #include "View/ViewNavigator.h"
 
@@ -22,7 +23,9 @@ class QToolButton;
 class EditorHost;
 class MarkObject;
 class MarkPrompter;
-class QListWidget;
+class MarkListView;
+class QSplitter;
+class QTableView;
 class QPlainTextEdit;
 class SoundClipboard;
 class TMarkViewControl;
@@ -117,7 +120,12 @@ public:
     TfrmAnalyzer* AnalyzerWindow() const { return analyzerWindow; }
     // The mark set shown in the mark panel; null while none is open.
     MarkObject* Marks() const;
-    QListWidget* MarkList() const { return markList; }
+    // The mark list: a view over the mark set's rows, no item per mark.
+    QTableView* MarkList() const { return markList; }
+    MarkListView* MarkListBinding() const { return markListView.get(); }
+    // The label area above the list and the list, one above the other.
+    QSplitter* MarkSplitter() const { return markSplit; }
+    QWidget* MarkToolbar() const { return markToolbar; }
     QPlainTextEdit* LabelArea() const { return labelEditor; }
     QToolButton* ColorButton() const { return colorButton; }
     TfrmColorSelect* ColorPalette() const { return palette; }
@@ -203,6 +211,20 @@ private:
     void ChooseMarkColor(int group);
     void UpdateColorButton();
     void OnLabelEdited();
+    void ShowMarkProperty();
+    void NewLabel();
+    bool EditSelectedLabel();
+    void FollowCursorWithSelectedMark();
+    void FindLabel();
+    void FindNextLabel();
+    void SelectFoundMark(int32_t index);
+    void EditMarkFileInfo();
+    void BindPanelCommands();
+    void OnViewMenuOpened();
+    void UpdateMarkActionTexts();
+    void ApplyMarkListSettings(const TAppDefault& settings);
+    int MarkPanelWidth() const;
+    void OnMarkSplitterMoved();
 
     // The process, filter and generate menu (WndEditProcess.cpp).
     void BindProcessCommands();
@@ -216,6 +238,12 @@ private:
     void ShowShortTimeSpectrum();
     void ShowAnalysisPage(int page);
     void FollowCursorInAnalyzer();
+
+    // The print and export commands (WndEditPrint.cpp).
+    void BindPrintCommands();
+    PlotExportSources PlotSources();
+    PlotPrecheck ShownPlot() const;
+    void PrintShown(const PdfTargetChooser& choosePdf);
 
     // Navigation and playback (WndEditView.cpp).
     void BuildScrollBar(QWidget* panel);
@@ -260,6 +288,7 @@ private:
     QMenu* waveformPopup = nullptr;
     QMenu* markPopup = nullptr;
     QAction* markAddProxy = nullptr;
+    QAction* markLockProxy = nullptr;
     QList<QAction*> actions;
     std::map<MenuGroup, QList<QAction*>> groupActions;
     QScrollBar* scrollBar = nullptr;
@@ -283,7 +312,10 @@ private:
     CallbackMethod<TfrmEdit, MarkUpdateFlags> markObserver{this, &TfrmEdit::OnMarksChanged};
     QWidget* markPanel = nullptr;
     QLabel* markTitle = nullptr;
-    QListWidget* markList = nullptr;
+    QTableView* markList = nullptr;
+    std::unique_ptr<MarkListView> markListView;
+    QSplitter* markSplit = nullptr;
+    QSplitter* hSplit = nullptr;
     QString markTitleText;
     bool fillingMarkList = false;
     QToolButton* colorButton = nullptr;

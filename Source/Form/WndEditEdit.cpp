@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QTableView>
 #include <algorithm>
 #include <cstdint>
 

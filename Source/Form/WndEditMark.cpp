@@ -5,15 +5,21 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 
 #include "Engine/Mark/ColorTable.h"
 #include "Engine/Mark/MarkControl.h"
@@ -22,16 +28,80 @@
 #include "Engine/Mark/MarkTexts.h"
 #include "Engine/Mark/SplitWave.h"
 #include "Form/DlgCutByMark.h"
+#include "Form/DlgFindLabel.h"
+#include "Form/DlgLabelInput.h"
+#include "Form/DlgMarkFileInfo.h"
+#include "Form/DlgMarkProperty.h"
 #include "Form/EditorHost.h"
 #include "Form/FrmColorSelect.h"
 #include "Form/WndEdit.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Settings/AppDefault.h"
+#include "View/MarkListModel.h"
 #include "View/WaveControl.h"
 
 namespace {
 
-constexpr int kLabelAreaHeight = 120;
+// The mark panel's width, wider when the list shows interval ends.
+constexpr int kMarkPanelWidth = 245;
+constexpr int kPeriodMarkPanelWidth = 320;
+constexpr int kChannelColumnWidth = 24;
+constexpr int kNumberColumnWidth = 36;
+
+// Enter in the mark list with one mark selected starts editing its label.
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QObject* parent, std::function<bool()> onEnter_)
+        : QObject(parent), onEnter(std::move(onEnter_)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                key->modifiers() == Qt::NoModifier && onEnter())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> onEnter;
+};
+
+// The splitter of the label area and the mark list: on every resize the
+// label area takes its remembered height, but leaves the list a few rows
+// (or half of a short panel), so a small window keeps the list usable.
+class MarkItemSplitter : public QSplitter {
+public:
+    MarkItemSplitter(TAppDefault& settings_, QWidget* labelArea_, QTableView* list_)
+        : QSplitter(Qt::Vertical), settings(settings_), labelArea(labelArea_), list(list_) {}
+
+    void FitLabelArea() {
+        if (!labelArea->isVisibleTo(this) || height() <= 0)
+            return;
+        const int wanted = std::max(1, int(settings.WindowSize.LabelEditorHeight));
+        const int total = height() - handleWidth();
+        // The list keeps its heading and four rows, or half a short panel.
+        const int listRows = list->horizontalHeader()->sizeHint().height() +
+                             4 * list->verticalHeader()->defaultSectionSize() +
+                             list->horizontalScrollBar()->sizeHint().height() +
+                             2 * list->frameWidth();
+        const int label = std::min(wanted, std::max({1, total / 2, total - listRows}));
+        setSizes({label, std::max(1, total - label)});
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QSplitter::resizeEvent(event);
+        FitLabelArea();
+    }
+
+private:
+    TAppDefault& settings;
+    QWidget* labelArea;
+    QTableView* list;
+};
 constexpr const char* kSaveUnnamedSetQuestion = "マークファイルは変更されています。保存しますか？";
 
 QString Filled(const char* pattern, const QString& value) {
@@ -63,17 +133,6 @@ private:
     MessageService& messages;
 };
 
-// The list row of a mark: its time, channel, length and label.
-QString MarkRow(const MarkItem& mark, uint32_t rate) {
-    const double seconds = rate == 0 ? 0.0 : double(mark.GetPosition()) / rate;
-    QString row = QString::asprintf("%10.3f", seconds);
-    if (mark.GetLength() > 0 && rate != 0)
-        row += QString::asprintf(" - %.3f", double(mark.GetEnd()) / rate);
-    static const char* const kChannels[] = {"", " L", " R"};
-    row += kChannels[std::clamp(mark.GetChannel(), 0, 2)];
-    return row + "  " + QString::fromStdString(mark.GetLabel());
-}
-
 }  // namespace
 
 MarkObject* TfrmEdit::Marks() const {
@@ -87,24 +146,54 @@ void TfrmEdit::BuildMarkPanel(QWidget* panel) {
     column->setSpacing(0);
     markTitle = new QLabel;
     markTitle->setObjectName("pnlMarkTitle");
-    markList = new QListWidget;
+    markTitle->setTextFormat(Qt::PlainText);
+    auto* closeButton = new QToolButton;
+    closeButton->setObjectName("spbMarkClose");
+    closeButton->setText(QStringLiteral("×"));
+    closeButton->setAutoRaise(true);
+    closeButton->setToolTip(tr("マークファイルを閉じる"));
+    connect(closeButton, &QToolButton::clicked, this, &TfrmEdit::CloseMarkFileCommand);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(markTitle, 1);
+    titleRow->addWidget(closeButton);
+    // Rows come from the mark set's model when one is open: no item per
+    // mark, so long lists stay quick.
+    markList = new QTableView;
     markList->setObjectName("lvMarklist");
+    markList->setSelectionBehavior(QAbstractItemView::SelectRows);
     markList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    markList->setFont(QFont("Monospace"));
+    markList->setShowGrid(false);
+    markList->setWordWrap(false);
+    markList->setAlternatingRowColors(false);
+    markList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    markList->horizontalHeader()->setHighlightSections(false);
+    // The label column fills what is left, down to a narrow panel's width.
+    markList->horizontalHeader()->setDefaultSectionSize(kNumberColumnWidth);
+    markList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    markList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The label of the selected mark, edited in place; it keeps its own
     // editing keys while it has the focus.
     labelEditor = new QPlainTextEdit;
     labelEditor->setObjectName("memLabel");
     labelEditor->setTabStopDistance(2 * labelEditor->fontMetrics().averageCharWidth());
     labelEditor->setEnabled(false);
-    auto* split = new QSplitter(Qt::Vertical);
+    markList->installEventFilter(
+        new EnterKeyFilter(markList, [this] { return EditSelectedLabel(); }));
+    labelEditor->setMinimumHeight(labelEditor->fontMetrics().height() + 8);
+    auto* split = new MarkItemSplitter(host.Settings(), labelEditor, markList);
     split->setObjectName("splMarkItem");
+    split->setChildrenCollapsible(false);
     split->addWidget(labelEditor);
     split->addWidget(markList);
-    split->setSizes({kLabelAreaHeight, 1000});
-    column->addWidget(markTitle);
+    split->setStretchFactor(1, 1);
+    const TAppDefault& settings = host.Settings();
+    split->setSizes({std::max(1, int(settings.WindowSize.LabelEditorHeight)), 1000});
+    labelEditor->setVisible(settings.WindowSize.LabelEditorVisible);
+    connect(split, &QSplitter::splitterMoved, this, &TfrmEdit::OnMarkSplitterMoved);
+    markSplit = split;
+    column->addLayout(titleRow);
     column->addWidget(split, 1);
-    connect(markList, &QListWidget::itemSelectionChanged, this, &TfrmEdit::OnMarkListSelection);
     connect(labelEditor, &QPlainTextEdit::textChanged, this, &TfrmEdit::OnLabelEdited);
     panel->hide();
     markPanel = panel;
@@ -113,6 +202,12 @@ void TfrmEdit::BuildMarkPanel(QWidget* panel) {
 void TfrmEdit::BindMarkCommands() {
     markPrompter = std::make_unique<MessageMarkPrompter>(messages);
     const std::pair<const char*, void (TfrmEdit::*)()> handlers[] = {
+        {"actMark_Property", &TfrmEdit::ShowMarkProperty},
+        {"actNewLabel", &TfrmEdit::NewLabel},
+        {"actMark_FindLabel", &TfrmEdit::FindLabel},
+        {"actMark_FindNextLabel", &TfrmEdit::FindNextLabel},
+        {"actMark_EditMarkFileInfo", &TfrmEdit::EditMarkFileInfo},
+        {"actMark_ColorProperty", &TfrmEdit::ToggleColorPalette},
         {"actFile_NewMarkFile", &TfrmEdit::NewMarkFile},
         {"actFile_OpenMarkFile", &TfrmEdit::OpenMarkFile},
         {"actFile_CloseMarkFile", &TfrmEdit::CloseMarkFileCommand},
@@ -138,9 +233,15 @@ void TfrmEdit::BindMarkCommands() {
         markToolbar->setVisible(shown);
         host.Settings().ToolbarInfo.Mark = shown;
     });
+    // The label area shows by its remembered choice, which its check keeps.
     QAction* labelCheck = ActionByName("actMark_ShowLabelEditor");
-    labelCheck->setChecked(true);
-    connect(labelCheck, &QAction::toggled, labelEditor, &QWidget::setVisible);
+    labelCheck->setChecked(host.Settings().WindowSize.LabelEditorVisible);
+    connect(labelCheck, &QAction::toggled, this, [this](bool shown) {
+        labelEditor->setVisible(shown);
+        host.Settings().WindowSize.LabelEditorVisible = shown;
+        if (shown)
+            static_cast<MarkItemSplitter*>(markSplit)->FitLabelArea();
+    });
     connect(ActionByName("actFile_SaveMarkFile"), &QAction::triggered, this,
             [this] { SaveMarksCommand(); });
     connect(ActionByName("actFile_SaveAsMarkFile"), &QAction::triggered, this,
@@ -151,15 +252,18 @@ void TfrmEdit::BuildMarkToolbar() {
     auto* toolbar = new QToolBar;
     toolbar->setObjectName("tbrMark");
     toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const std::pair<const char*, const char*> buttons[] = {
-        {"actMark_Add", "追加"},
-        {"actMark_Delete", "削除"},
+        {"actMark_Add", QT_TRANSLATE_NOOP("TfrmEdit", "追加")},
+        {"actMark_Delete", QT_TRANSLATE_NOOP("TfrmEdit", "削除")},
         {"actMark_SelPrev", "◀"},
         {"actMark_SelNext", "▶"},
+        {"actMark_Property", QT_TRANSLATE_NOOP("TfrmEdit", "プロパティ")},
     };
     for (const auto& [name, text] : buttons) {
         QAction* action = ActionByName(name);
-        QAction* button = toolbar->addAction(QString::fromUtf8(text));
+        QAction* button = toolbar->addAction(tr(text));
+        button->setObjectName(QString("tb_") + name);
         button->setToolTip(action->text().remove('&').section("...", 0, 0));
         connect(button, &QAction::triggered, action, &QAction::trigger);
         connect(action, &QAction::changed, button,
@@ -171,6 +275,14 @@ void TfrmEdit::BuildMarkToolbar() {
     colorButton->setCheckable(true);
     toolbar->addWidget(colorButton);
     connect(colorButton, &QToolButton::clicked, this, &TfrmEdit::ToggleColorPalette);
+    // The label area's button follows its command both ways.
+    QAction* labelCheck = ActionByName("actMark_ShowLabelEditor");
+    QAction* labelButton = toolbar->addAction(tr("ラベル"));
+    labelButton->setObjectName("btnShowLabelEditor");
+    labelButton->setCheckable(true);
+    labelButton->setToolTip(labelCheck->text());
+    connect(labelButton, &QAction::toggled, labelCheck, &QAction::setChecked);
+    connect(labelCheck, &QAction::toggled, labelButton, &QAction::setChecked);
     static_cast<QVBoxLayout*>(markPanel->layout())->insertWidget(1, toolbar);
     markToolbar = toolbar;
 }
@@ -191,7 +303,12 @@ void TfrmEdit::ToggleColorPalette() {
         connect(palette, &TfrmColorSelect::ColorChosen, this, &TfrmEdit::ChooseMarkColor);
     }
     palette->Fill(marks->GetColorTable());
-    palette->DropDownAt(colorButton->mapToGlobal(QPoint(0, colorButton->height())));
+    // Under the colour button; the menu command may open it while the button
+    // is folded away or its toolbar hidden, then over the list's corner.
+    const QPoint anchor = colorButton->isVisible()
+                              ? colorButton->mapToGlobal(QPoint(0, colorButton->height()))
+                              : markList->mapToGlobal(QPoint(0, 0));
+    palette->DropDownAt(anchor);
     colorButton->setChecked(true);
 }
 
@@ -226,16 +343,29 @@ void TfrmEdit::FillMarkState(EditorState& state) const {
     state.marksModified = marks->IsModified();
     state.markCount = marks->Count();
     state.selectedMarks = marks->SelectionCount();
-    for (int32_t i = 0; i < marks->Count() && !state.selectedMarkSpans; ++i) {
-        const MarkItem* mark = marks->Item(i);
-        state.selectedMarkSpans = mark->IsSelected() && mark->GetLength() > 0;
+    // The selection only: an update pass stays short with many marks.
+    for (const MarkItem* mark : marks->GetSelection()) {
+        if (mark->GetLength() > 0) {
+            state.selectedMarkSpans = true;
+            break;
+        }
     }
     state.markListFocus = markList != nullptr && markList->hasFocus();
+    state.labelSearchRemembered = !host.Settings().LabelSearchText.empty();
 }
 
 void TfrmEdit::OnMarksChanged(MarkUpdateFlags& flags) {
     if (flags.AnyContent())
         Marks()->SetModified(true);
+    // A mark chosen elsewhere (the waveform, a search, a new mark) comes
+    // into view in the list.
+    if (flags.Selection && markListView) {
+        if (const MarkItem* last = Marks()->LastSelected()) {
+            const int row = markListView->MarkToRow(last->GetIndex());
+            if (row >= 0)
+                markList->scrollTo(markList->model()->index(row, 0));
+        }
+    }
     RefreshMarkList();
     UpdateActions();
 }
@@ -244,20 +374,10 @@ void TfrmEdit::RefreshMarkList() {
     MarkObject* marks = Marks();
     if (marks == nullptr || markList == nullptr)
         return;
+    // The rows follow the set through its model; what is left is the label
+    // area, which shows the label of a single selected mark, else nothing.
     fillingMarkList = true;
-    const uint32_t rate = wave->GetWorkingFormat().GetSamplingRate();
-    while (markList->count() > marks->Count())
-        delete markList->takeItem(markList->count() - 1);
-    for (int32_t i = 0; i < marks->Count(); ++i) {
-        const MarkItem* mark = marks->Item(i);
-        if (i >= markList->count())
-            markList->addItem(QString());
-        QListWidgetItem* item = markList->item(i);
-        item->setText(MarkRow(*mark, rate));
-        item->setSelected(mark->IsSelected());
-    }
-    // The label area shows the last selected mark's label.
-    const MarkItem* last = marks->LastSelected();
+    const MarkItem* last = marks->SelectionCount() == 1 ? marks->LastSelected() : nullptr;
     const QString label = last != nullptr ? QString::fromStdString(last->GetLabel()) : QString();
     if (labelEditor->toPlainText() != label)
         labelEditor->setPlainText(label);
@@ -268,7 +388,8 @@ void TfrmEdit::RefreshMarkList() {
 
 void TfrmEdit::OnLabelEdited() {
     MarkObject* marks = Marks();
-    const MarkItem* last = marks != nullptr ? marks->LastSelected() : nullptr;
+    const MarkItem* last =
+        marks != nullptr && marks->SelectionCount() == 1 ? marks->LastSelected() : nullptr;
     if (fillingMarkList || last == nullptr || !markControl)
         return;
     markControl->SetMarkLabel(last->GetIndex(), labelEditor->toPlainText().toStdString());
@@ -276,13 +397,10 @@ void TfrmEdit::OnLabelEdited() {
 
 void TfrmEdit::OnMarkListSelection() {
     MarkObject* marks = Marks();
-    if (fillingMarkList || marks == nullptr)
+    if (marks == nullptr)
         return;
-    marks->BeginUpdate();
-    for (int32_t i = 0; i < marks->Count() && i < markList->count(); ++i)
-        marks->Item(i)->SetSelected(markList->item(i)->isSelected());
-    marks->EndUpdate();
-    // The cursor goes to the mark clicked, as the list shows it.
+    // The marks hold the list's selection already; the cursor goes to the
+    // mark clicked, as the list shows it.
     if (const MarkItem* last = marks->LastSelected())
         waveControl->SetSelection({last->GetPosition(), last->GetLength()});
     UpdateActions();
@@ -320,8 +438,27 @@ bool TfrmEdit::SetEmptyMarkData() {
     if (!control->Create(wave->GetWorkingFormat(), *markPrompter))
         return false;
     markControl = std::move(control);
+    // The list hears of a change first, so that the window finds the rows
+    // already rebuilt.
+    markListView = std::make_unique<MarkListView>(*markList, *markControl->GetMarks(),
+                                                  host.Settings().Mark.PeriodListView);
     waveControl->AttachMarks(markControl.get());
     markControl->GetMarks()->AddObserver(markObserver);
+    // Room for the lock symbol beside "L" or "R", and for five-digit
+    // numbers, in the list's font.
+    const QFontMetrics metrics = markList->fontMetrics();
+    const int lockSymbol = markList->iconSize().isValid() ? markList->iconSize().width() : 16;
+    markList->setColumnWidth(
+        MarkListModel::kChannelColumn,
+        std::max(kChannelColumnWidth, metrics.horizontalAdvance("R") + lockSymbol + 12));
+    markList->setColumnWidth(MarkListModel::kNumberColumn,
+                             std::max(kNumberColumnWidth, metrics.horizontalAdvance("00000") + 12));
+    connect(markListView.get(), &MarkListView::listSelectionEdited, this,
+            &TfrmEdit::OnMarkListSelection);
+    if (hSplit != nullptr && !markPanel->isVisibleTo(this)) {
+        const int total = std::max(hSplit->width(), MarkPanelWidth() + 200);
+        hSplit->setSizes({MarkPanelWidth(), total - MarkPanelWidth()});
+    }
     markTitleText.clear();
     markPanel->show();
     UpdateColorButton();
@@ -334,9 +471,10 @@ void TfrmEdit::DropMarks() {
     if (!markControl)
         return;
     markControl->GetMarks()->RemoveObserver(markObserver);
+    // The list lets go of the set before the set goes.
+    markListView.reset();
     waveControl->AttachMarks(nullptr);
     markControl.reset();
-    markList->clear();
     fillingMarkList = true;
     labelEditor->clear();
     labelEditor->setEnabled(false);
@@ -736,4 +874,134 @@ void TfrmEdit::RescaleMarks(uint32_t newRate) {
         return;
     markControl->RescaleMarks(newRate);
     RefreshMarkList();
+}
+
+void TfrmEdit::ShowMarkProperty() {
+    if (!markControl || Marks()->SelectionCount() == 0)
+        return;
+    TfrmMarkProperty dialog(*markControl, messages, this);
+    host.ExecDialog(dialog);
+    UpdateActions();
+}
+
+void TfrmEdit::NewLabel() {
+    if (!markControl || Marks()->SelectionCount() == 0)
+        return;
+    TfrmLabelSelectDlg dialog(*markControl, messages, this);
+    host.ExecDialog(dialog);
+    UpdateActions();
+}
+
+void TfrmEdit::FindLabel() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr)
+        return;
+    TAppDefault& settings = host.Settings();
+    TfrmFindLabel dialog(QString::fromStdString(settings.LabelSearchText),
+                         settings.LabelSearchOption, this);
+    if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.Word().isEmpty())
+        return;
+    // The word and the case option serve the find-next command too.
+    settings.LabelSearchText = dialog.Word().toStdString();
+    settings.LabelSearchOption = dialog.MatchCase();
+    const MarkItem* last = marks->LastSelected();
+    const int32_t from = dialog.FromHead() || last == nullptr ? 0 : last->GetIndex() + 1;
+    SelectFoundMark(marks->FindLabel(from, settings.LabelSearchText, settings.LabelSearchOption));
+}
+
+void TfrmEdit::FindNextLabel() {
+    MarkObject* marks = Marks();
+    const TAppDefault& settings = host.Settings();
+    if (marks == nullptr || settings.LabelSearchText.empty())
+        return;
+    const MarkItem* last = marks->LastSelected();
+    const int32_t from = last == nullptr ? 0 : last->GetIndex() + 1;
+    SelectFoundMark(marks->FindLabel(from, settings.LabelSearchText, settings.LabelSearchOption));
+}
+
+void TfrmEdit::SelectFoundMark(int32_t index) {
+    MarkObject* marks = Marks();
+    // Nothing found: nothing changes.
+    if (marks == nullptr || index < 0 || index >= marks->Count())
+        return;
+    marks->SelectOnly(index);
+    const MarkItem* found = marks->Item(index);
+    waveControl->SetSelection({found->GetPosition(), found->GetLength()});
+    if (markListView) {
+        const int row = markListView->MarkToRow(index);
+        if (row >= 0)
+            markList->scrollTo(markList->model()->index(row, 0));
+    }
+    UpdateActions();
+}
+
+void TfrmEdit::EditMarkFileInfo() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr)
+        return;
+    TfrmMarkFileInfo dialog(*marks, this);
+    if (host.ExecDialog(dialog) == QDialog::Accepted) {
+        UpdateMarkTitle();
+        UpdateActions();
+    }
+}
+
+void TfrmEdit::UpdateMarkActionTexts() {
+    // The lock command names what it will do to the selected mark.
+    MarkObject* marks = Marks();
+    const MarkItem* last = marks != nullptr ? marks->LastSelected() : nullptr;
+    QAction* lock = ActionByName("actMark_Lock");
+    const QString text =
+        last != nullptr && last->IsLocked() ? tr("ロック解除(&L)") : tr("ロック(&L)");
+    if (lock != nullptr && lock->text() != text) {
+        lock->setText(text);
+        lock->setToolTip(QString(text).remove("(&L)"));
+    }
+}
+
+int TfrmEdit::MarkPanelWidth() const {
+    return host.Settings().Mark.PeriodListView ? kPeriodMarkPanelWidth : kMarkPanelWidth;
+}
+
+void TfrmEdit::ApplyMarkListSettings(const TAppDefault& settings) {
+    if (markListView)
+        markListView->SetPeriodListView(settings.Mark.PeriodListView);
+    // The panel widens for the interval ends, narrows without them.
+    if (hSplit != nullptr && markPanel->isVisibleTo(this)) {
+        const QList<int> sizes = hSplit->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        hSplit->setSizes({MarkPanelWidth(), std::max(0, total - MarkPanelWidth())});
+    }
+}
+
+void TfrmEdit::OnMarkSplitterMoved() {
+    // The label area's height is kept for the next window.
+    if (labelEditor->isVisibleTo(this))
+        host.Settings().WindowSize.LabelEditorHeight = labelEditor->height();
+}
+
+bool TfrmEdit::EditSelectedLabel() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || marks->SelectionCount() != 1 || marks->IsReadOnly())
+        return false;
+    // The label area when it shows, else the label input dialog.
+    if (labelEditor->isVisibleTo(this)) {
+        labelEditor->setFocus();
+        labelEditor->selectAll();
+    } else {
+        NewLabel();
+    }
+    return true;
+}
+
+void TfrmEdit::FollowCursorWithSelectedMark() {
+    // One selected mark moves with the cursor, unless it is locked, the set
+    // is read-only or the new place is taken on its channel.
+    MarkObject* marks = Marks();
+    if (marks == nullptr || marks->IsReadOnly() || marks->SelectionCount() != 1)
+        return;
+    const MarkItem* mark = marks->LastSelected();
+    if (mark == nullptr || mark->IsLocked())
+        return;
+    markControl->SetMarkPosition(mark->GetIndex(), wave->SelectionScope().GetStart());
 }

@@ -55,6 +55,8 @@ void TfrmEdit::ApplySettings(const TAppDefault& settings, const OptionsChange& c
         analyses->spectrum.SetOptions(FFTAnalyzerOptionsFromSettings(settings.FFTAnalyzer));
         analyzerWindow->ShowAt(analyzerWindow->GetPosition());
     }
+    if (change.mark)
+        ApplyMarkListSettings(settings);
     UpdateActions();
     waveControl->update();
 }

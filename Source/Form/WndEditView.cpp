@@ -151,8 +151,10 @@ void TfrmEdit::PreviousZeroCross() {
 }
 
 void TfrmEdit::MoveToZeroCross(int direction) {
-    if (waveControl->FindZeroCross(direction, kZeroCrossWindowSeconds))
+    if (waveControl->FindZeroCross(direction, kZeroCrossWindowSeconds)) {
+        FollowCursorWithSelectedMark();
         waveControl->SetDisplayStart(ViewNavigator::KeepCursorVisible(waveControl->Navigation()));
+    }
 }
 
 void TfrmEdit::PreviousPage() {

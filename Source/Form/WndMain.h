@@ -94,7 +94,8 @@ public:
     bool UpdateProgress(const QString& text, int min, int position, int max) override;
     bool IsBusy() const { return progressShown; }
     bool GetBasicToolbarVisible() const;
-    void SetBasicToolbarVisible(bool visible);
+    void SetBasicToolbarVisible(bool visible) override;
+    bool BasicToolbarVisible() override { return GetBasicToolbarVisible(); }
     bool GetMarkToolbarVisible() const;
     void SetMarkToolbarVisible(bool visible);
     void SetSpeechRatio(double percent);
@@ -113,7 +114,7 @@ public:
     // Names handed over by a later start: opened in order once the window
     // is free, then the window comes to the front.
     void OpenHandedOver(const QStringList& paths);
-    void CloseAllEditors();
+    void CloseAllEditors() override;
     void TileHorizontal();
     // Sets the placement stored in the settings, kept on a screen.
     void ApplyPlacement();

@@ -4,6 +4,7 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QPixmap>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -118,6 +119,12 @@ QVariant MarkListModel::data(const QModelIndex& index, int role) const {
                 return lockIcon;
             }
             return {};
+        case Qt::TextAlignmentRole:
+            // Times and numbers line up on their last digit.
+            if (index.column() == kTimeColumn || index.column() == kNumberColumn) {
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+            }
+            return {};
         case Qt::ForegroundRole:
             return MarkColourOf(marks.GetColorTable(), mark->GetColorIndex(), true);
         case Qt::BackgroundRole: {
@@ -175,8 +182,13 @@ MarkListView::~MarkListView() {
 
 void MarkListView::SetPeriodListView(bool value) {
     model.SetPeriodListView(value);
-    view.setColumnWidth(MarkListModel::kTimeColumn,
-                        value ? kPeriodTimeColumnWidth : kTimeColumnWidth);
+    // The design widths, or wider where the list's font needs it to show a
+    // whole time ("%10.3f", or two "%09.3f" with the dash between).
+    const int digits = view.fontMetrics().horizontalAdvance(QString(value ? 21 : 10, '0'));
+    const int padding = 2 * view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    view.setColumnWidth(
+        MarkListModel::kTimeColumn,
+        std::max(value ? kPeriodTimeColumnWidth : kTimeColumnWidth, digits + padding));
 }
 
 void MarkListView::OnMarksChanged(MarkUpdateFlags& flags) {
@@ -228,6 +240,7 @@ void MarkListView::SyncSelectionToList() {
 void MarkListView::OnListSelectionChanged(const QItemSelection&, const QItemSelection&) {
     if (!syncing) {
         SyncSelectionFromList();
+        emit listSelectionEdited();
     }
 }
 

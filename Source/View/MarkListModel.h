@@ -79,6 +79,10 @@ public:
     // last selected mark.
     void SyncSelectionToList();
 
+signals:
+    // The user changed the selection in the view; the marks hold it already.
+    void listSelectionEdited();
+
 private:
     void OnMarksChanged(MarkUpdateFlags& flags);
     void OnListSelectionChanged(const QItemSelection&, const QItemSelection&);

@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QListWidget>
+#include <QTableView>
 #include <filesystem>
 
 #include <QMenu>
@@ -19,6 +19,7 @@
 #include "Engine/Mark/MarkObject.h"
 #include "Form/DlgConvertSamplingRate.h"
 #include "Form/DlgCutByMark.h"
+#include "Form/EditorMarksFixture.h"
 #include "Form/FormTestSupport.h"
 #include "Form/FrmColorSelect.h"
 #include "Form/WndEdit.h"
@@ -26,55 +27,8 @@
 
 namespace {
 
-using formtest::MainWindowFixture;
-
-class EditorMarksTest : public MainWindowFixture {
-protected:
-    TfrmEdit* Open(const std::string& path) {
-        EXPECT_TRUE(window->OpenWaveFile(QString::fromStdString(path), {}, false));
-        Pump();
-        return window->ActiveEditor();
-    }
-    static void Trigger(TfrmEdit* e, const char* name) {
-        QAction* action = e->ActionByName(name);
-        ASSERT_NE(action, nullptr) << name;
-        e->UpdateActions();
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        Pump();
-    }
-    static bool Enabled(TfrmEdit* e, const char* name) {
-        e->UpdateActions();
-        return e->ActionByName(name)->isEnabled();
-    }
-    // Answers file dialogs with a path and a filter entry.
-    void AnswerFile(const std::string& path, int entry = 0) {
-        window->dialogs = [path, entry](QDialog& dialog) {
-            auto* files = dynamic_cast<QFileDialog*>(&dialog);
-            if (files == nullptr)
-                return int(QDialog::Rejected);
-            if (entry < files->nameFilters().size())
-                files->selectNameFilter(files->nameFilters()[entry]);
-            files->selectFile(QString::fromStdString(path));
-            return int(QDialog::Accepted);
-        };
-    }
-    static std::vector<uint32_t> Positions(TfrmEdit* e) {
-        std::vector<uint32_t> positions;
-        for (int32_t i = 0; e->Marks() != nullptr && i < e->Marks()->Count(); ++i)
-            positions.push_back(e->Marks()->Item(i)->GetPosition());
-        return positions;
-    }
-    // A new mark set with marks at these frames.
-    void AddMarks(TfrmEdit* e, const std::vector<uint32_t>& frames) {
-        if (e->Marks() == nullptr)
-            Trigger(e, "actFile_NewMarkFile");
-        for (uint32_t frame : frames) {
-            e->GetWaveControl().SetSelection({frame, 0});
-            Trigger(e, "actMark_Add");
-        }
-    }
-};
+// The helpers live in the fixture the mark panel's tests share.
+class EditorMarksTest : public formtest::EditorMarksFixture {};
 
 TEST_F(EditorMarksTest, MarkCommandsNeedAMarkSetAndASelectedMark) {
     TfrmEdit* e = Open(Sound("voice.wav", "-r 16000 -b 16 -c 1", "1"));
@@ -94,7 +48,7 @@ TEST_F(EditorMarksTest, MarkCommandsNeedAMarkSetAndASelectedMark) {
 
     AddMarks(e, {8000, 2000, 12000});
     EXPECT_EQ(Positions(e), (std::vector<uint32_t>{2000, 8000, 12000}));
-    EXPECT_EQ(e->MarkList()->count(), 3);
+    EXPECT_EQ(e->MarkList()->model()->rowCount(), 3);
     EXPECT_TRUE(e->Marks()->IsModified());
     EXPECT_TRUE(Enabled(e, "actFile_SaveMarkFile"));
     EXPECT_TRUE(Enabled(e, "actMark_Delete")) << "the new mark is selected";
@@ -108,7 +62,7 @@ TEST_F(EditorMarksTest, MarkCommandsNeedAMarkSetAndASelectedMark) {
     messages.answers.push_back(MessageService::Answer::Yes);  // the delete confirmation
     Trigger(e, "actMark_Delete");
     EXPECT_EQ(Positions(e), (std::vector<uint32_t>{2000, 12000}));
-    EXPECT_EQ(e->MarkList()->count(), 2);
+    EXPECT_EQ(e->MarkList()->model()->rowCount(), 2);
 }
 
 TEST_F(EditorMarksTest, MarksSavedBesideTheSoundOpenWithItAndReadOnlyStaysReadOnly) {
@@ -245,6 +199,7 @@ TEST_F(EditorMarksTest, ThePaletteGivesNewAndSelectedMarksItsColour) {
 }
 
 TEST_F(EditorMarksTest, TheLabelAreaEditsTheLabelAndKeepsItsOwnKeys) {
+    Settings().WindowSize.LabelEditorVisible = true;
     TfrmEdit* e = Open(Sound("label.wav", "-r 16000 -b 16 -c 1", "1"));
     ASSERT_NE(e, nullptr);
     AddMarks(e, {4000});
@@ -304,8 +259,10 @@ TEST_F(EditorMarksTest, PopupMenusHoldTheirCommands) {
               (QStringList{"再生(&S)", "全体再生(&A)", "再生停止(&T)", "拡大(&I)", "縮小(&O)",
                            "カーソル位置にマーク線を引く(&A)", "狭帯域スペクトログラム",
                            "広帯域スペクトログラム", "短時間スペクトル", "f0分析(&F)"}));
-    EXPECT_EQ(texts(e->MarkPopup()), (QStringList{"削除(&D)...", "前のマークまで選択して移動(&P)",
-                                                  "次のマークまで選択して移動(&N)", "ロック(&L)"}));
+    EXPECT_EQ(texts(e->MarkPopup()),
+              (QStringList{"ラベルの新規入力...", "ラベルを選択入力", "削除(&D)...",
+                           "前のマークまで選択して移動(&P)", "次のマークまで選択して移動(&N)",
+                           "移動ロック(&L)", "プロパティ(&R)..."}));
     // The waveform's mark command follows the real one.
     QAction* add = nullptr;
     for (QAction* action : e->WaveformPopup()->actions())

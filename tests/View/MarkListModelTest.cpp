@@ -81,7 +81,15 @@ TEST_F(MarkListFixture, RowsShowChannelNumberTimeAndLabel) {
                     << c.channels << " channels, row " << row << " column " << column;
             }
         }
-        EXPECT_EQ(view->columnWidth(MarkListModel::kTimeColumn), c.periodListView ? 130 : 65);
+        // The design width, widened where the list's font needs more to show
+        // every time whole.
+        const int width = view->columnWidth(MarkListModel::kTimeColumn);
+        EXPECT_GE(width, c.periodListView ? 130 : 65);
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_GT(width, view->fontMetrics().horizontalAdvance(
+                                 model.CellText(row, MarkListModel::kTimeColumn)))
+                << c.channels << " channels, row " << row;
+        }
         // The lock symbol only on the locked mark.
         EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).isValid());
         EXPECT_TRUE(model.data(model.index(1, 0), Qt::DecorationRole).isValid());
