@@ -7,9 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QListWidget>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTableView>
 
 #include "Engine/Mark/MarkObject.h"
 #include "Form/FormTestSupport.h"
@@ -113,7 +114,7 @@ TEST_F(EditorWaveformMarksTest, TheRightButtonOnTheStripSelectsTheMarkInTheListA
     e->MarkPopup()->hide();
     EXPECT_EQ(e->Marks()->SelectionCount(), 1);
     EXPECT_TRUE(e->Marks()->Item(IndexAt(e, 8000))->IsSelected());
-    ASSERT_EQ(e->MarkList()->selectedItems().size(), 1) << "the list follows";
+    ASSERT_EQ(e->MarkList()->selectionModel()->selectedRows().size(), 1) << "the list follows";
 
     const QPoint below(X(e, 8000), Control(e).PageLayout().band.top() + 30);
     QContextMenuEvent wave(QContextMenuEvent::Mouse, below, Control(e).mapToGlobal(below));
