@@ -167,15 +167,30 @@ bool AnalysedFor(const TSpectrogramObject* view, const Wave* wave) {
         return true;
     }
     Wave& w = const_cast<Wave&>(*wave);
+    // The bitmap belongs to the range shown, of the channel focused, of the
+    // sound as it is now.
     return SameRange(view->GetScope(),
-                     Scope(w.DisplayScope().GetStart(), w.DisplayScope().GetLength()));
+                     Scope(w.DisplayScope().GetStart(), w.DisplayScope().GetLength())) &&
+           view->AnalysedChannel() == w.GetActiveChannel() &&
+           view->AnalysedRevision() == w.GetRevision();
 }
+
+// The settings are taken with no rate limit on the band.
+constexpr uint32_t kAnyRate = UINT32_MAX;
 
 // The quick pass of a redraw: automatic, no messages, no progress.
 void AnalyzeQuick(TSpectrogramObject& view, Wave& wave, const QSize& plot) {
     view.SetAutomatic(true);
     view.Analyze(Scope(wave.DisplayScope().GetStart(), wave.DisplayScope().GetLength()),
                  plot.width(), plot.height());
+}
+
+// The band the settings ask for, limited to half the rate the sound has
+// now: the settings are taken before a sound is open and a rate
+// conversion keeps the document.
+void ApplyAtRate(TSpectrogram& view, SpectrogramSettings settings, const Wave& wave) {
+    settings.maxHz = std::min(settings.maxHz, wave.GetWorkingFormat().GetSamplingRate() / 2);
+    ApplySpectrogramSettings(view, settings);
 }
 
 }  // namespace
@@ -188,7 +203,7 @@ TframeSpectrogram::TframeSpectrogram(bool narrow_, QWidget* parent)
 void TframeSpectrogram::CreateAnalysis(Wave* wave) {
     spectrogram = wave != nullptr ? std::make_unique<TFFTSpectrogram>(wave) : nullptr;
     if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, settings);
+        ApplyAtRate(*spectrogram, settings, *wave);
     }
 }
 
@@ -205,18 +220,45 @@ bool TframeSpectrogram::NeedsAnalysis() const {
 
 void TframeSpectrogram::Analyze(bool) {
     if (spectrogram && CurrentWave() != nullptr) {
+        ApplyAtRate(*spectrogram, settings, *CurrentWave());
         AnalyzeQuick(*spectrogram, *CurrentWave(), PlotSize());
     }
 }
 
+bool TframeSpectrogram::AnalyzeRequested() {
+    Wave* wave = CurrentWave();
+    if (!spectrogram || wave == nullptr) {
+        return false;
+    }
+    ApplyAtRate(*spectrogram, settings, *wave);
+    spectrogram->SetAutomatic(false);
+    const bool analysed = spectrogram->Analyze(
+        Scope(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength()),
+        PlotSize().width(), PlotSize().height());
+    RefreshView();
+    return analysed;
+}
+
+uint32_t TframeSpectrogram::DisplayWidthHz() const {
+    const Wave* wave = CurrentWave();
+    const uint32_t half = wave != nullptr ? wave->GetWorkingFormat().GetSamplingRate() / 2 : 0;
+    return std::min(settings.maxHz, half);
+}
+
+void TframeSpectrogram::SetDisplayWidthHz(uint32_t hz) {
+    settings.maxHz = hz;
+    if (spectrogram && CurrentWave() != nullptr) {
+        ApplyAtRate(*spectrogram, settings, *CurrentWave());
+    }
+}
+
 void TframeSpectrogram::Apply(const TAppDefault& s) {
-    const uint32_t rate =
-        CurrentWave() != nullptr ? CurrentWave()->GetWorkingFormat().GetSamplingRate() : 0;
+    // The band as set; each analysis limits it to the sound's rate.
     settings = SpectrogramSettingsFor(
         narrow ? SpectrogramViewKind::NarrowBand : SpectrogramViewKind::WideBand, s.Spectrogram,
-        s.Formant, rate);
-    if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, settings);
+        s.Formant, kAnyRate);
+    if (spectrogram && CurrentWave() != nullptr) {
+        ApplyAtRate(*spectrogram, settings, *CurrentWave());
     }
 }
 
@@ -244,8 +286,10 @@ PageSources TframePower::Sources() {
 bool TframePower::NeedsAnalysis() const {
     Wave* wave = CurrentWave();
     return power && wave != nullptr &&
-           !SameRange(power->DisplayScope(),
-                      Scope(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength()));
+           (!SameRange(power->DisplayScope(),
+                       Scope(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength())) ||
+            power->AnalysedChannel() != wave->GetActiveChannel() ||
+            power->AnalysedRevision() != wave->GetRevision());
 }
 
 void TframePower::Analyze(bool forced) {
@@ -310,7 +354,7 @@ void TframeFzero::CreateAnalysis(Wave* wave) {
         };
     }
     if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, underlaySettings);
+        ApplyAtRate(*spectrogram, underlaySettings, *wave);
     }
 }
 
@@ -341,6 +385,7 @@ void TframeFzero::Analyze(bool forced) {
         plot->EnsureLayout(false);
     }
     if (underlay && spectrogram && (forced || UnderlayStale())) {
+        ApplyAtRate(*spectrogram, underlaySettings, *CurrentWave());
         AnalyzeQuick(*spectrogram, *CurrentWave(), PlotSize());
     }
 }
@@ -362,14 +407,12 @@ void TframeFzero::Apply(const TAppDefault& s) {
     if (plot) {
         plot->SetSettings(a);
     }
-    const uint32_t rate =
-        CurrentWave() != nullptr ? CurrentWave()->GetWorkingFormat().GetSamplingRate() : 0;
     underlaySettings =
-        SpectrogramSettingsFor(SpectrogramViewKind::NarrowBand, s.Spectrogram, s.Formant, rate);
+        SpectrogramSettingsFor(SpectrogramViewKind::NarrowBand, s.Spectrogram, s.Formant, kAnyRate);
     underlaySettings.minHz = static_cast<uint32_t>(std::max(0, s.F0.DispMinHz));
-    underlaySettings.maxHz = std::min(static_cast<uint32_t>(std::max(0, s.F0.DispMaxHz)), rate / 2);
-    if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, underlaySettings);
+    underlaySettings.maxHz = static_cast<uint32_t>(std::max(0, s.F0.DispMaxHz));
+    if (spectrogram && CurrentWave() != nullptr) {
+        ApplyAtRate(*spectrogram, underlaySettings, *CurrentWave());
     }
 }
 
@@ -483,8 +526,15 @@ void TframeFormant::CreateAnalysis(Wave* wave) {
     fft = wave != nullptr ? std::make_unique<TPartialSpectrogram>(wave) : nullptr;
     lpc = wave != nullptr ? std::make_unique<TLPCSpectrogram>(wave) : nullptr;
     if (fft) {
-        ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
-        ApplySpectrogramSettings(*lpc, lpcSettings);
+        ApplyUnderlays();
+    }
+}
+
+void TframeFormant::ApplyUnderlays() {
+    if (fft && CurrentWave() != nullptr) {
+        ApplyAtRate(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings,
+                    *CurrentWave());
+        ApplyAtRate(*lpc, lpcSettings, *CurrentWave());
     }
 }
 
@@ -516,6 +566,7 @@ void TframeFormant::Analyze(bool forced) {
                                   : std::vector<std::pair<uint32_t, uint32_t>>{};
     }
     if (forced || NeedsAnalysis()) {
+        ApplyUnderlays();
         AnalyzeQuick(*Current(), *CurrentWave(), PlotSize());
     }
 }
@@ -547,9 +598,7 @@ std::vector<std::pair<uint32_t, uint32_t>> UnvoicedIntervals(
 void TframeFormant::SetUnderlay(Underlay value) {
     underlay = value;
     UpdateActions();
-    if (fft) {
-        ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
-    }
+    ApplyUnderlays();
     AnalyzeDisplay(true);
 }
 
@@ -564,20 +613,15 @@ void TframeFormant::Apply(const TAppDefault& s) {
         formants->showFormants = formantsShown;
         formants->showUnvoicedFormants = s.Formant.UnvoiceFormantVisibled;
     }
-    const uint32_t rate =
-        CurrentWave() != nullptr ? CurrentWave()->GetWorkingFormat().GetSamplingRate() : 0;
     // The underlays in the formant band.
     for (auto [kind, target] : {std::pair{SpectrogramViewKind::NarrowBand, &nbSettings},
                                 std::pair{SpectrogramViewKind::WideBand, &wbSettings},
                                 std::pair{SpectrogramViewKind::Lpc, &lpcSettings}}) {
-        *target = SpectrogramSettingsFor(kind, s.Spectrogram, s.Formant, rate);
+        *target = SpectrogramSettingsFor(kind, s.Spectrogram, s.Formant, kAnyRate);
         target->minHz = static_cast<uint32_t>(std::max(0, s.Formant.DispMinHz));
-        target->maxHz = std::min(static_cast<uint32_t>(std::max(0, s.Formant.DispMaxHz)), rate / 2);
+        target->maxHz = static_cast<uint32_t>(std::max(0, s.Formant.DispMaxHz));
     }
-    if (fft) {
-        ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
-        ApplySpectrogramSettings(*lpc, lpcSettings);
-    }
+    ApplyUnderlays();
     UpdateActions();
 }
 

@@ -114,6 +114,15 @@ class TframeSpectrogram : public TAnalyzerFrame {
 public:
     TframeSpectrogram(bool narrow, QWidget* parent = nullptr);
     TFFTSpectrogram* Spectrogram() const { return spectrogram.get(); }
+    // The analysis the user asked for: the display at the settings' frame
+    // shift, with the messages and the progress display the owner gave
+    // the spectrogram; then the page repaints. False when nothing could be
+    // analysed.
+    bool AnalyzeRequested();
+    // The top of the band shown (NBDisplayWidth or WBDisplayWidth), within
+    // half the sound's rate; setting it takes effect at the next analysis.
+    uint32_t DisplayWidthHz() const;
+    void SetDisplayWidthHz(uint32_t hz);
 
 protected:
     void CreateAnalysis(Wave* wave) override;
@@ -214,6 +223,7 @@ protected:
 
 private:
     TSpectrogramObject* Current() const;
+    void ApplyUnderlays();
     std::unique_ptr<TFormantAnalyze> formants;
     std::unique_ptr<TPartialSpectrogram> fft;
     std::unique_ptr<TLPCSpectrogram> lpc;

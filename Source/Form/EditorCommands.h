@@ -27,6 +27,11 @@ struct EditorState {
     bool f0CanExport = false;  // a track with frames
     bool f0HasDocument = false;
     bool formantCanImport = false;
+    bool analysisPanelVisible = false;
+    // The top of the active spectrogram page's band (0 on another page),
+    // and half the sound's sampling rate.
+    uint32_t spectrogramRangeHz = 0;
+    uint32_t halfRateHz = 0;
     bool marksOpen = false;      // M
     bool marksReadOnly = false;  // MRO
     bool marksModified = false;

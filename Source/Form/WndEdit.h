@@ -214,6 +214,9 @@ private:
     void ShowShortTimeSpectrum();
     void ShowAnalysisPage(int page);
     void FollowCursorInAnalyzer();
+    void FillAnalysisState(EditorState& state) const;
+    bool RunSpectrogramAnalysis(int page);
+    void ChangeSpectrogramRange(int deltaHz);
 
     // Navigation and playback (WndEditView.cpp).
     void BuildScrollBar(QWidget* panel);

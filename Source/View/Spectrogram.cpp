@@ -144,6 +144,7 @@ bool TSpectrogram::Analyze(const Scope& requested, int width, int height) {
     ClearBitmap(width, height);
     format = document->GetWorkingFormat();
     channel = document->GetActiveChannel();
+    revision = document->GetRevision();
     const uint32_t rate = format.GetSamplingRate();
     // Both channels of a stereo sound at once have no one spectrogram.
     if (rate == 0 || (format.GetChannels() > 1 && channel == 0)) {
