@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -101,6 +102,21 @@ void TAnalyzerFrame::AttachDocument(TWaveControl* value) {
     RefreshView();
 }
 
+void TAnalyzerFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The new plot size may need a new picture; one pass after the layout
+    // settles, however many resizes came before it.
+    if (!resizePending) {
+        resizePending = true;
+        QTimer::singleShot(0, this, [this] {
+            resizePending = false;
+            if (isVisible()) {
+                UpdateView();
+            }
+        });
+    }
+}
+
 void TAnalyzerFrame::UpdateView() {
     if (NeedsAnalysis()) {
         AnalyzeDisplay(false);
@@ -162,14 +178,16 @@ PageSources TframeWave::Sources() {
 
 namespace {
 
-bool AnalysedFor(const TSpectrogramObject* view, const Wave* wave) {
+bool AnalysedFor(const TSpectrogramObject* view, const Wave* wave, const QSize& plot) {
     if (view == nullptr || wave == nullptr) {
         return true;
     }
     Wave& w = const_cast<Wave&>(*wave);
     // The bitmap belongs to the range shown, of the channel focused, of the
-    // sound as it is now.
-    return SameRange(view->GetScope(),
+    // sound as it is now, and fits the plot: a page analysed while it had
+    // no room holds no picture, and must not stay blank once it has.
+    return (plot.isEmpty() || view->BitmapSize() == plot) &&
+           SameRange(view->GetScope(),
                      Scope(w.DisplayScope().GetStart(), w.DisplayScope().GetLength())) &&
            view->AnalysedChannel() == w.GetActiveChannel() &&
            view->AnalysedRevision() == w.GetRevision();
@@ -215,7 +233,7 @@ PageSources TframeSpectrogram::Sources() {
 }
 
 bool TframeSpectrogram::NeedsAnalysis() const {
-    return !AnalysedFor(spectrogram.get(), CurrentWave());
+    return !AnalysedFor(spectrogram.get(), CurrentWave(), PlotSize());
 }
 
 void TframeSpectrogram::Analyze(bool) {
@@ -368,7 +386,7 @@ PageSources TframeFzero::Sources() {
 }
 
 bool TframeFzero::UnderlayStale() const {
-    return underlay && !AnalysedFor(spectrogram.get(), CurrentWave());
+    return underlay && !AnalysedFor(spectrogram.get(), CurrentWave(), PlotSize());
 }
 
 bool TframeFzero::NeedsAnalysis() const {
@@ -553,7 +571,7 @@ PageSources TframeFormant::Sources() {
 }
 
 bool TframeFormant::NeedsAnalysis() const {
-    return spectrogramShown && !AnalysedFor(Current(), CurrentWave());
+    return spectrogramShown && !AnalysedFor(Current(), CurrentWave(), PlotSize());
 }
 
 void TframeFormant::Analyze(bool forced) {

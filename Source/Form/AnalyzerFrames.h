@@ -80,6 +80,7 @@ protected:
     // Display flags evaluated before each drawing (layer visibility).
     virtual void PrepareLayers() {}
 
+    void resizeEvent(QResizeEvent* event) override;
     QSize PlotSize() const;
     Wave* CurrentWave() const;
     TWaveControl* control = nullptr;
@@ -94,6 +95,7 @@ private:
     Wave* attachedWave = nullptr;
     class DragFeedbackLayer;
     DragFeedbackLayer* feedback = nullptr;
+    bool resizePending = false;
 };
 
 class TframeWave : public TAnalyzerFrame {

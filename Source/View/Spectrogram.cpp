@@ -96,6 +96,11 @@ QImage TSpectrogramObject::Bitmap() const {
     return bitmap == nullptr ? QImage() : bitmap->copy();
 }
 
+QSize TSpectrogramObject::BitmapSize() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return bitmap == nullptr ? QSize() : bitmap->size();
+}
+
 void TSpectrogramObject::ClearBitmap(int width, int height) {
     std::lock_guard<std::mutex> guard(lock);
     scope = Scope();

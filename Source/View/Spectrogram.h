@@ -87,6 +87,8 @@ public:
     uint64_t AnalysedRevision() const { return revision; }
     // A copy of the bitmap held (null when none), taken under the lock.
     QImage Bitmap() const;
+    // Its size; empty when none is held.
+    QSize BitmapSize() const;
     SpectrogramAnalyzer& GetAnalyzer() { return *analyzer; }
 
     // The information box for refusals, when not automatic; may be null.
