@@ -268,7 +268,9 @@ void TfrmEdit::FillAnalysisState(EditorState& state) const {
     FZeroPlot& f0 = analyses->FZeroTrack();
     state.f0HasDocument = f0.HasDocument();
     state.f0CanImport = state.loaded && wave->FrameCount() > 0;
-    state.f0CanExport = f0.HasDocument() && f0.Document().GetFrameCount() > 0;
+    // A track loaded from a file, or one an analysis or an edit changed.
+    state.f0CanExport =
+        f0.HasDocument() && (f0.Document().GetFrameCount() > 0 || f0.Document().IsModified());
     state.formantCanImport = CanImportFormants(*wave);
     state.analysisPanelVisible = !analysisPanel->isHidden();
     const int page = analyses->ActivePage();

@@ -9,13 +9,19 @@
 #include <QImage>
 #include <QMdiSubWindow>
 
+#include "Engine/Analysis/FormantAnalyze.h"
 #include "Engine/Wave/Wave.h"
 #include "Form/AnalysisPanel.h"
 #include "Form/FormTestSupport.h"
+#include "Form/FrmAnalyzer.h"
 #include "Form/WndEdit.h"
 #include "Form/WndEditAnalysis.h"
+#include "Platform/Audio/TestAudio.h"
 #include "Settings/AppDefault.h"
 #include "Support/TestSupport.h"
+#include "View/AudioPlayerAdapter.h"
+#include "View/FZeroPlot.h"
+#include "View/PowerAnalyze.h"
 #include "View/WaveControl.h"
 
 namespace {
@@ -38,10 +44,232 @@ protected:
         action->trigger();
         Pump();
     }
+    static bool Enabled(TfrmEdit* e, const char* name) {
+        e->UpdateActions();
+        return e->ActionByName(name)->isEnabled();
+    }
+    // A stereo sound of two tones: `left` Hz on the left, `right` on the right.
+    std::string TwoTones(int left, int right) {
+        const std::string path = dir.File("tones.wav");
+        const auto made = testsupport::Run(
+            "sox -n -r 16000 -b 16 -c 2 " + testsupport::Quote(path) + " synth 0.5 sine " +
+            std::to_string(left) + " sine " + std::to_string(right) + " 2>&1");
+        EXPECT_EQ(made.status, 0) << made.out;
+        return path;
+    }
     static QImage PlotOf(TAnalyzerFrame* frame) {
         return frame->PlotBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
+
+// The frequency of the darkest row of a grey spectrogram picture of the
+// band [0, maxHz]: where the energy of a tone lies.
+double LoudestRowHz(const QImage& picture, uint32_t maxHz) {
+    int darkest = -1;
+    int64_t least = INT64_MAX;
+    for (int y = 0; y < picture.height(); ++y) {
+        int64_t sum = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            sum += qGray(picture.pixel(x, y));
+        if (sum < least) {
+            least = sum;
+            darkest = y;
+        }
+    }
+    return (picture.height() - darkest - 0.5) * maxHz / picture.height();
+}
+
+// Each analysis command fills the object its page draws: the page shows
+// the analysis the command made, of the range it made it for.
+TEST_F(EditorAnalysisPagesTest, EachCommandFillsTheAnalysisItsPageShows) {
+    TfrmEdit* e = Open(TESSIVOX_EXAMPLES_DIR "/speech.wav");
+    ASSERT_NE(e, nullptr);
+    TAnalysisPanel& panel = e->GetAnalysisPanel();
+    EditorAnalyses& analyses = e->Analyses();
+    const auto display = [e] {
+        return Scope(e->GetWave().DisplayScope().GetStart(),
+                     e->GetWave().DisplayScope().GetLength());
+    };
+    struct Case {
+        const char* command;
+        int page;
+        std::function<bool()> pageShowsIt;
+    };
+    const Case kCases[] = {
+        {"actAnalysis_NSpectrogram", EditorAnalyses::NarrowBand,
+         [&] {
+             TFFTSpectrogram* shown = panel.NarrowBand()->Spectrogram();
+             return shown == &analyses.Spectrogram(EditorAnalyses::NarrowBand) &&
+                    !shown->IsAutomatic() && SameRange(shown->GetScope(), display()) &&
+                    shown->BitmapSize() == panel.NarrowBand()->PlotBox()->size();
+         }},
+        {"actAnalysis_WSpectrogram", EditorAnalyses::WideBand,
+         [&] {
+             TFFTSpectrogram* shown = panel.WideBand()->Spectrogram();
+             return shown == &analyses.Spectrogram(EditorAnalyses::WideBand) &&
+                    !shown->IsAutomatic() && SameRange(shown->GetScope(), display());
+         }},
+        {"act_PowerAnalyze", EditorAnalyses::Power,
+         [&] {
+             TPowerAnalyze* shown = panel.PowerPage()->Power();
+             return shown == &analyses.PowerAnalysis() && !shown->Values().empty() &&
+                    !shown->IsQuiet() && SameRange(shown->DisplayScope(), display());
+         }},
+        {"actF0_Analyze", EditorAnalyses::FZero,
+         [&] {
+             FZeroPlot* shown = panel.FZeroPage()->Plot();
+             return shown == &analyses.FZeroTrack() && shown->HasDocument() &&
+                    !shown->Document().ActiveRecords().empty();
+         }},
+        {"actFormant_Analyze", EditorAnalyses::Formant,
+         [&] {
+             TFormantAnalyze* shown = panel.FormantPage()->Formants();
+             return shown == &analyses.Formants() && shown->GetCount() > 0;
+         }},
+    };
+    for (const Case& c : kCases) {
+        Trigger(e, c.command);
+        EXPECT_TRUE(analyses.ran[c.page]) << c.command;
+        EXPECT_EQ(panel.currentIndex(), c.page) << c.command;
+        EXPECT_EQ(Settings().Spectrogram.ActiveBand, c.page) << c.command << ": the page is kept";
+        EXPECT_TRUE(c.pageShowsIt()) << c.command;
+    }
+    // The F0 file commands work on the page's track too: with a track of
+    // frames the export is enabled.
+    EXPECT_TRUE(Enabled(e, "actFile_SaveAsF0File"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The spectrogram range commands on the page shown: enabled by the band
+// against half the rate, the analysis panel and the channel, and each step
+// is kept in the page's setting and drawn.
+TEST_F(EditorAnalysisPagesTest, TheRangeCommandsStepTheBandOfThePageShown) {
+    Settings().Spectrogram.NBDisplayWidth = 8000;
+    Settings().Spectrogram.WBDisplayWidth = 3000;
+    TfrmEdit* e = Open(Sound("tone.wav", "-r 16000 -b 16 -c 1", "0.5"));
+    ASSERT_NE(e, nullptr);
+    TAnalysisPanel& panel = e->GetAnalysisPanel();
+    Trigger(e, "actAnalysis_NSpectrogram");
+    struct Case {
+        const char* step;  // null: only the enabled states are read
+        int page;
+        bool expand, cut;
+        int32_t nbWidth, wbWidth;
+    };
+    const Case kCases[] = {
+        {nullptr, EditorAnalyses::NarrowBand, false, true, 8000, 3000},  // 8000 + 1000 > 8000
+        {"actSpectroCut", EditorAnalyses::NarrowBand, true, true, 7000, 3000},
+        {"actSpectroExpand", EditorAnalyses::NarrowBand, false, true, 8000, 3000},
+        {nullptr, EditorAnalyses::WideBand, true, true, 8000, 3000},
+        {"actSpectroCut", EditorAnalyses::WideBand, true, true, 8000, 2000},
+        {"actSpectroCut", EditorAnalyses::WideBand, true, false, 8000, 1000},  // not below 1000
+        {"actSpectroExpand", EditorAnalyses::WideBand, true, true, 8000, 2000},
+        {nullptr, EditorAnalyses::Power, false, false, 8000, 2000},
+    };
+    for (const Case& c : kCases) {
+        panel.setCurrentIndex(c.page);
+        Pump();
+        if (c.step != nullptr)
+            Trigger(e, c.step);
+        const std::string what =
+            std::string(c.step ? c.step : "shown") + " on page " + std::to_string(c.page);
+        EXPECT_EQ(Enabled(e, "actSpectroExpand"), c.expand) << what;
+        EXPECT_EQ(Enabled(e, "actSpectroCut"), c.cut) << what;
+        EXPECT_EQ(Settings().Spectrogram.NBDisplayWidth, c.nbWidth) << what;
+        EXPECT_EQ(Settings().Spectrogram.WBDisplayWidth, c.wbWidth) << what;
+        if (c.page == EditorAnalyses::Power)
+            continue;
+        // The page draws the band it keeps, analysed for the display.
+        TFFTSpectrogram& shown = e->Analyses().Spectrogram(c.page);
+        const int32_t width = c.page == EditorAnalyses::NarrowBand ? c.nbWidth : c.wbWidth;
+        EXPECT_EQ(shown.GetMaxFrequency(), uint32_t(width)) << what;
+        EXPECT_GT(shown.GetScope().GetLength(), 0u) << what;
+    }
+    // Neither without the panel.
+    panel.setCurrentIndex(EditorAnalyses::WideBand);
+    Trigger(e, "actView_SpectrogramPanel");
+    EXPECT_FALSE(Enabled(e, "actSpectroExpand"));
+    EXPECT_FALSE(Enabled(e, "actSpectroCut"));
+}
+
+// A 440 Hz tone on the left and 3000 Hz on the right: each channel command
+// shows the pages of that channel, the one shown analysed at once and the
+// others when they come up; both channels have no one spectrogram.
+TEST_F(EditorAnalysisPagesTest, ChannelFocusShowsEveryPageForThatChannel) {
+    Settings().Spectrogram.NBDisplayWidth = 8000;
+    TfrmEdit* e = Open(TwoTones(440, 3000));
+    ASSERT_NE(e, nullptr);
+    TAnalysisPanel& panel = e->GetAnalysisPanel();
+    EXPECT_FALSE(Enabled(e, "actAnalysis_NSpectrogram"));
+    EXPECT_FALSE(Enabled(e, "actSpectroCut")) << "both channels";
+    struct Case {
+        const char* command;
+        int channel;
+        double toneHz;
+    };
+    const Case kCases[] = {
+        {"actView_PanLeft", 1, 440},
+        {"actView_PanRight", 2, 3000},
+        {"actView_PanLeft", 1, 440},
+    };
+    Trigger(e, "actView_PanLeft");
+    Trigger(e, "actAnalysis_NSpectrogram");
+    for (const Case& c : kCases) {
+        panel.setCurrentIndex(EditorAnalyses::NarrowBand);
+        Pump();
+        Trigger(e, c.command);
+        TFFTSpectrogram& nb = e->Analyses().Spectrogram(EditorAnalyses::NarrowBand);
+        EXPECT_EQ(nb.AnalysedChannel(), c.channel) << c.command;
+        const double loudest = LoudestRowHz(nb.Bitmap(), nb.GetMaxFrequency());
+        EXPECT_NEAR(loudest, c.toneHz, 150) << c.command;
+        // The page not shown follows when it is shown.
+        panel.setCurrentIndex(EditorAnalyses::WideBand);
+        Pump();
+        TFFTSpectrogram& wb = e->Analyses().Spectrogram(EditorAnalyses::WideBand);
+        EXPECT_EQ(wb.AnalysedChannel(), c.channel) << c.command;
+        EXPECT_NEAR(LoudestRowHz(wb.Bitmap(), wb.GetMaxFrequency()), c.toneHz, 300) << c.command;
+        panel.setCurrentIndex(EditorAnalyses::Power);
+        Pump();
+        EXPECT_EQ(e->Analyses().PowerAnalysis().AnalysedChannel(), c.channel) << c.command;
+    }
+    Trigger(e, "actView_PanCommon");
+    panel.setCurrentIndex(EditorAnalyses::NarrowBand);
+    Pump();
+    EXPECT_EQ(e->Analyses().Spectrogram(EditorAnalyses::NarrowBand).GetScope().GetLength(), 0u);
+}
+
+// The short-time spectrum window follows the play position unless the
+// settings keep it still during playback.
+TEST_F(EditorAnalysisPagesTest, TheSpectrumWindowFollowsPlaybackUnlessDisabled) {
+    for (const bool disabled : {false, true}) {
+        TfrmEdit* e = Open(Sound(disabled ? "b.wav" : "a.wav", "-r 16000 -b 16 -c 1", "1"));
+        ASSERT_NE(e, nullptr);
+        Settings().FFTAnalyzer.DisabledInPlaying = disabled;
+        TestAudioSystem system;
+        TWaveControl& control = e->GetWaveControl();
+        control.GetAudio().SetPlayer(std::make_unique<AudioPlayerAdapter>(system));
+        std::shared_ptr<TestAudioLine> line = system.Line(AudioDirection::Playback, "default");
+        control.SetPlayCursorInterval(60000);  // the test moves the cursor itself
+        control.SetSelection({0, 0});
+        Trigger(e, "act_FFTAnalyzer");
+        ASSERT_NE(e->AnalyzerWindow(), nullptr);
+        ASSERT_EQ(e->AnalyzerWindow()->GetPosition(), 0u);
+        Trigger(e, "actTool_PlaybackAll");
+        ASSERT_TRUE(control.GetAudio().IsPlaying());
+        for (int step = 0; step < 20; ++step) {
+            ASSERT_TRUE(line->WaitUntilWaiting());
+            line->Advance(400);
+        }
+        control.UpdatePlayCursor();
+        const uint32_t position = control.GetAudio().CurrentPosition();
+        ASSERT_GT(position, 0u);
+        EXPECT_EQ(e->AnalyzerWindow()->GetPosition(), disabled ? 0u : position) << disabled;
+        Trigger(e, "actTool_PlayStop");
+        control.GetAudio().SetPlayer(nullptr);
+        e->close();
+        Pump();
+    }
+}
 
 // The pixels of an image that are neither white nor the face colour: what
 // a spectrogram page draws.
