@@ -48,7 +48,20 @@ void TAnalysisPanel::AttachDocument(TWaveControl* control, TAppDefault& settings
 void TAnalysisPanel::ApplySettings(const TAppDefault& settings) {
     for (TAnalyzerFrame* frame : Frames()) {
         frame->ApplySettings(settings);
-        frame->AnalyzeDisplay(false);
+        frame->AnalyzeDisplay(true);
+    }
+}
+
+void TAnalysisPanel::QuickPass() {
+    if (!isVisible()) {
+        return;  // showing the panel brings it up to date
+    }
+    for (TAnalyzerFrame* frame : Frames()) {
+        if (frame == currentWidget()) {
+            frame->AnalyzeDisplay(true);
+        } else {
+            frame->RefreshView();
+        }
     }
 }
 

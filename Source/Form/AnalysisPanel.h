@@ -25,6 +25,10 @@ public:
     // The display range or the sound changed: the page shown re-analyses
     // what it needs and every page repaints.
     void UpdateView();
+    // The page shown analyses its display with the quick pass whatever the
+    // scroll mode (a new channel, settings just applied), then every page
+    // repaints.
+    void QuickPass();
     // The selection moved: overlays only.
     void RefreshOverlays();
 

@@ -193,6 +193,10 @@ bool AnalysedFor(const TSpectrogramObject* view, const Wave* wave, const QSize& 
            view->AnalysedRevision() == w.GetRevision();
 }
 
+// How long a page in scroll mode 1 waits for the display to settle before
+// its full analysis.
+constexpr int kFullAnalysisDelayMs = 150;
+
 // The settings are taken with no rate limit on the band.
 constexpr uint32_t kAnyRate = UINT32_MAX;
 
@@ -236,11 +240,39 @@ bool TframeSpectrogram::NeedsAnalysis() const {
     return !AnalysedFor(spectrogram.get(), CurrentWave(), PlotSize());
 }
 
-void TframeSpectrogram::Analyze(bool) {
-    if (spectrogram && CurrentWave() != nullptr) {
-        ApplyAtRate(*spectrogram, settings, *CurrentWave());
-        AnalyzeQuick(*spectrogram, *CurrentWave(), PlotSize());
+void TframeSpectrogram::Analyze(bool forced) {
+    Wave* wave = CurrentWave();
+    if (!spectrogram || wave == nullptr) {
+        return;
     }
+    // A picture of this sound and channel after a scroll, zoom or jump: the
+    // scroll mode decides, 0 the quick pass, 1 the full analysis with the
+    // owner's progress display, 2 the page as it is. Anything else (a new
+    // sound, channel or size, a forced pass) takes the quick pass.
+    const bool rangeMoved = spectrogram->GetScope().GetLength() > 0 &&
+                            spectrogram->AnalysedChannel() == wave->GetActiveChannel() &&
+                            spectrogram->AnalysedRevision() == wave->GetRevision() &&
+                            spectrogram->BitmapSize() == PlotSize();
+    if (!forced && rangeMoved && scrollMode == 2) {
+        return;
+    }
+    if (!forced && rangeMoved && scrollMode == 1) {
+        // Once the steps have settled: once for a run of them, never inside
+        // the command or load that moved the display, and never while the
+        // window it opened is still being activated.
+        if (!fullAnalysisPending) {
+            fullAnalysisPending = true;
+            QTimer::singleShot(kFullAnalysisDelayMs, this, [this] {
+                fullAnalysisPending = false;
+                if (isVisible() && NeedsAnalysis()) {
+                    AnalyzeRequested();
+                }
+            });
+        }
+        return;
+    }
+    ApplyAtRate(*spectrogram, settings, *wave);
+    AnalyzeQuick(*spectrogram, *wave, PlotSize());
 }
 
 bool TframeSpectrogram::AnalyzeRequested() {
@@ -275,6 +307,7 @@ void TframeSpectrogram::Apply(const TAppDefault& s) {
     settings = SpectrogramSettingsFor(
         narrow ? SpectrogramViewKind::NarrowBand : SpectrogramViewKind::WideBand, s.Spectrogram,
         s.Formant, kAnyRate);
+    scrollMode = s.Spectrogram.ScrollMode;
     if (spectrogram && CurrentWave() != nullptr) {
         ApplyAtRate(*spectrogram, settings, *CurrentWave());
     }

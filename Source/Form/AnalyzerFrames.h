@@ -137,6 +137,8 @@ private:
     bool narrow;
     std::unique_ptr<TFFTSpectrogram> spectrogram;
     SpectrogramSettings settings;
+    int scrollMode = 0;
+    bool fullAnalysisPending = false;
 };
 
 class TframeNBSpectrogram : public TframeSpectrogram {

@@ -215,7 +215,6 @@ private:
     void ShowAnalysisPage(int page);
     void FollowCursorInAnalyzer();
     void FillAnalysisState(EditorState& state) const;
-    bool RunSpectrogramAnalysis(int page);
     void ChangeSpectrogramRange(int deltaHz);
 
     // Navigation and playback (WndEditView.cpp).

@@ -167,6 +167,17 @@ int EditorAnalyses::ActivePage() const {
 
 void TfrmEdit::BindAnalysisCommands() {
     analyses = std::make_unique<EditorAnalyses>(*wave, *analysisPanel);
+    // A requested spectrogram analysis, and with scroll mode 1 the one
+    // after a scroll, runs with the progress display and its messages.
+    for (int page : {EditorAnalyses::NarrowBand, EditorAnalyses::WideBand}) {
+        TFFTSpectrogram& view = analyses->Spectrogram(page);
+        view.SetMessageService(&messages);
+        view.OnProgress = [this](const std::string& caption, uint64_t done, uint64_t total) {
+            return host.UpdateProgress(QString::fromStdString(caption), 0,
+                                       ProgressStep(done, total), kProgressSteps);
+        };
+        view.OnProgressEnd = [this] { host.UpdateProgress({}, 0, 0, 0); };
+    }
     connect(ActionByName("actAnalysis_NSpectrogram"), &QAction::triggered, this,
             [this] { RunSpectrogram(EditorAnalyses::NarrowBand); });
     connect(ActionByName("actAnalysis_WSpectrogram"), &QAction::triggered, this,
@@ -296,7 +307,7 @@ void TfrmEdit::ChangeSpectrogramRange(int deltaHz) {
     // scroll mode, where the mode that leaves the page alone still redraws
     // it, since only the picture of the old band is kept.
     if (deltaHz < 0 && group.ScrollMode == 1)
-        RunSpectrogramAnalysis(page);
+        frame.AnalyzeRequested();
     else
         frame.AnalyzeDisplay(true);
     UpdateActions();
@@ -330,22 +341,8 @@ void TfrmEdit::RunSpectrogram(int page) {
         waveControl->SetDisplay(state.selection);
     }
     ShowAnalysisPage(page);
-    analyses->ran[page] = RunSpectrogramAnalysis(page);
+    analyses->ran[page] = analyses->SpectrogramPage(page).AnalyzeRequested();
     AfterEdit(false);
-}
-
-bool TfrmEdit::RunSpectrogramAnalysis(int page) {
-    TFFTSpectrogram& view = analyses->Spectrogram(page);
-    view.SetMessageService(&messages);
-    view.OnProgress = [this](const std::string& caption, uint64_t done, uint64_t total) {
-        return host.UpdateProgress(QString::fromStdString(caption), 0, ProgressStep(done, total),
-                                   kProgressSteps);
-    };
-    view.OnProgressEnd = [this] { host.UpdateProgress({}, 0, 0, 0); };
-    const bool analysed = analyses->SpectrogramPage(page).AnalyzeRequested();
-    view.OnProgress = nullptr;
-    view.OnProgressEnd = nullptr;
-    return analysed;
 }
 
 void TfrmEdit::RunPower() {

@@ -120,7 +120,7 @@ void TfrmEdit::FocusChannel(int channel) {
     waveControl->update();
     // Every page shows the channel now focused: the one shown analyses it
     // at once, the others when they are shown.
-    analysisPanel->UpdateView();
+    analysisPanel->QuickPass();
     if (analyzerWindow != nullptr && analyzerWindow->isVisible())
         analyzerWindow->ShowAt(analyzerWindow->GetPosition());
     UpdateActions();

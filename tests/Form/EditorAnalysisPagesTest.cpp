@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include "Engine/Analysis/FormantAnalyze.h"
 #include "Engine/Wave/Wave.h"
@@ -34,7 +35,9 @@ protected:
         Settings().DisplaySize = 0.5;
         EXPECT_TRUE(window->OpenWaveFile(QString::fromStdString(path), {}, false));
         Pump();
-        return window->ActiveEditor();
+        // The newest editor, whether or not the offscreen platform has
+        // activated its frame yet.
+        return window->Editors().isEmpty() ? nullptr : window->Editors().back();
     }
     static void Trigger(TfrmEdit* e, const char* name) {
         QAction* action = e->ActionByName(name);
@@ -49,8 +52,8 @@ protected:
         return e->ActionByName(name)->isEnabled();
     }
     // A stereo sound of two tones: `left` Hz on the left, `right` on the right.
-    std::string TwoTones(int left, int right) {
-        const std::string path = dir.File("tones.wav");
+    std::string TwoTones(int left, int right, const std::string& name = "tones.wav") {
+        const std::string path = dir.File(name);
         const auto made = testsupport::Run(
             "sox -n -r 16000 -b 16 -c 2 " + testsupport::Quote(path) + " synth 0.5 sine " +
             std::to_string(left) + " sine " + std::to_string(right) + " 2>&1");
@@ -190,6 +193,43 @@ TEST_F(EditorAnalysisPagesTest, TheRangeCommandsStepTheBandOfThePageShown) {
     Trigger(e, "actView_SpectrogramPanel");
     EXPECT_FALSE(Enabled(e, "actSpectroExpand"));
     EXPECT_FALSE(Enabled(e, "actSpectroCut"));
+}
+
+// After a scroll the spectrogram page follows its scroll mode: the quick
+// pass, the full analysis with the progress display, or the page left as
+// it was; a channel change takes the quick pass in every mode.
+TEST_F(EditorAnalysisPagesTest, AScrolledSpectrogramPageFollowsTheScrollMode) {
+    struct Case {
+        int mode;
+        bool analysed, automatic;
+    };
+    const Case kCases[] = {{0, true, true}, {1, true, false}, {2, false, true}};
+    for (const Case& c : kCases) {
+        Settings().Spectrogram.ScrollMode = c.mode;
+        TfrmEdit* e = Open(TwoTones(440, 3000, "mode" + std::to_string(c.mode) + ".wav"));
+        ASSERT_NE(e, nullptr) << c.mode << (Texts().empty() ? "" : Texts()[0]);
+        TWaveControl& control = e->GetWaveControl();
+        Trigger(e, "actView_PanLeft");
+        Trigger(e, "actAnalysis_NSpectrogram");
+        TFFTSpectrogram& nb = e->Analyses().Spectrogram(EditorAnalyses::NarrowBand);
+        const uint32_t length = control.Navigation().display.length;
+        control.SetDisplay({length / 4, length / 2});
+        Pump();
+        control.SetDisplay({length / 2, length});
+        QTest::qWait(400);  // the full analysis waits for the steps to settle
+        Pump();
+        const Scope now(length / 2, length);
+        EXPECT_EQ(SameRange(nb.GetScope(), now), c.analysed) << c.mode;
+        if (c.analysed) {
+            EXPECT_EQ(nb.IsAutomatic(), c.automatic) << c.mode;
+        }
+        EXPECT_FALSE(window->IsBusy()) << c.mode << ": the progress display is gone";
+        Trigger(e, "actView_PanRight");
+        EXPECT_EQ(nb.AnalysedChannel(), 2) << c.mode;
+        EXPECT_TRUE(nb.IsAutomatic()) << c.mode;
+        EXPECT_TRUE(SameRange(nb.GetScope(), now)) << c.mode;
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // A 440 Hz tone on the left and 3000 Hz on the right: each channel command
