@@ -349,4 +349,27 @@ TEST_F(EditorAnalysisPagesTest, ASpectrogramPageSqueezedToNothingDrawsWhenItGrow
     }
 }
 
+// In a small window the panel keeps room for its page (128 pixels, or
+// half of the part it sits in when that is smaller) and the page draws.
+TEST_F(EditorAnalysisPagesTest, ASmallWindowLeavesThePageRoomToDraw) {
+    TfrmEdit* e = Open(TESSIVOX_EXAMPLES_DIR "/speech.wav");
+    ASSERT_NE(e, nullptr);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(e->parentWidget()))
+        frame->showMaximized();
+    Trigger(e, "actAnalysis_NSpectrogram");
+    TAnalysisPanel& panel = e->GetAnalysisPanel();
+    for (const QSize size : {QSize(700, 380), QSize(520, 300)}) {
+        window->resize(size);
+        Pump();
+        QTest::qWait(50);
+        const int part = panel.parentWidget()->height();
+        EXPECT_GE(panel.height(), std::min(TAnalysisPanel::kMinimumHeight, part / 2))
+            << size.width() << "x" << size.height();
+        const QImage image = PlotOf(panel.NarrowBand());
+        const QRgb face = panel.palette().color(QPalette::Button).rgb();
+        EXPECT_GT(DrawnPixels(image, face), image.width() * image.height() / 10)
+            << size.width() << "x" << size.height();
+    }
+}
+
 }  // namespace
