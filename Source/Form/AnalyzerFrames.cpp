@@ -491,9 +491,7 @@ void TframeFormant::MakeActions() {
          [this](bool on) { SetFormantsShown(on); }},
         {"actFormant_ShowUnvoiceFormant", "子音部分のフォルマントを表示する",
          [this](bool on) {
-             if (formants) {
-                 formants->showUnvoicedFormants = on;
-             }
+             ForEachTrack([on](TFormantAnalyze& t) { t.showUnvoicedFormants = on; });
              RefreshView();
          }},
         {"actFormant_ShowSpectrogram", "スペクトログラムを表示する",
@@ -551,9 +549,7 @@ void TframeFormant::UpdateActions() {
 
 void TframeFormant::SetFormantsShown(bool shown) {
     formantsShown = shown;
-    if (formants) {
-        formants->showFormants = shown;
-    }
+    ForEachTrack([shown](TFormantAnalyze& t) { t.showFormants = shown; });
     // Something always shows: with both hidden the spectrogram comes back.
     if (!formantsShown && !spectrogramShown && !logScale) {
         spectrogramShown = true;
@@ -573,7 +569,17 @@ void TframeFormant::SetSpectrogramShown(bool shown) {
 }
 
 void TframeFormant::CreateAnalysis(Wave* wave) {
-    formants = wave != nullptr ? std::make_unique<TFormantAnalyze>(wave) : nullptr;
+    for (std::unique_ptr<TFormantAnalyze>& track : tracks) {
+        const TFormantAnalyze* kept = track.get();
+        auto made = wave != nullptr ? std::make_unique<TFormantAnalyze>(wave) : nullptr;
+        if (made && kept != nullptr) {
+            made->SetOptions(kept->GetOptions());
+            made->showFormants = kept->showFormants;
+            made->showUnvoicedFormants = kept->showUnvoicedFormants;
+        }
+        track = std::move(made);
+    }
+    formants = Formants();
     fft = wave != nullptr ? std::make_unique<TPartialSpectrogram>(wave) : nullptr;
     lpc = wave != nullptr ? std::make_unique<TLPCSpectrogram>(wave) : nullptr;
     if (fft) {
@@ -589,6 +595,20 @@ void TframeFormant::ApplyUnderlays() {
     }
 }
 
+TFormantAnalyze* TframeFormant::Formants() const {
+    const Wave* wave = CurrentWave();
+    const int channel = wave != nullptr ? std::clamp(wave->GetActiveChannel(), 0, 2) : 0;
+    return tracks[size_t(channel)].get();
+}
+
+void TframeFormant::ForEachTrack(const std::function<void(TFormantAnalyze&)>& change) {
+    for (const std::unique_ptr<TFormantAnalyze>& track : tracks) {
+        if (track) {
+            change(*track);
+        }
+    }
+}
+
 TSpectrogramObject* TframeFormant::Current() const {
     return underlay == Underlay::Lpc ? static_cast<TSpectrogramObject*>(lpc.get()) : fft.get();
 }
@@ -596,7 +616,7 @@ TSpectrogramObject* TframeFormant::Current() const {
 PageSources TframeFormant::Sources() {
     PageSources s;
     s.wave = CurrentWave();
-    s.formants = formants.get();
+    s.formants = formants;
     s.formantFft = fft.get();
     s.formantLpc = lpc.get();
     s.formantStyle = style;
@@ -604,10 +624,16 @@ PageSources TframeFormant::Sources() {
 }
 
 bool TframeFormant::NeedsAnalysis() const {
-    return spectrogramShown && !AnalysedFor(Current(), CurrentWave(), PlotSize());
+    return Formants() != formants ||
+           (spectrogramShown && !AnalysedFor(Current(), CurrentWave(), PlotSize()));
 }
 
 void TframeFormant::Analyze(bool forced) {
+    // Another channel focused: the page draws that channel's tracks.
+    if (Formants() != formants) {
+        formants = Formants();
+        Rebuild();
+    }
     if (!spectrogramShown || Current() == nullptr || CurrentWave() == nullptr) {
         return;
     }
@@ -659,11 +685,11 @@ void TframeFormant::Apply(const TAppDefault& s) {
     voiceOnly = s.Formant.VoiceSpectrogramVisibled;
     spectrogramShown = s.Formant.SpectrogramVisibled && !logScale;
     formantsShown = s.Formant.FormantVisibled;
-    if (formants) {
-        formants->SetOptions(FormantOptionsFromSettings(s.Formant));
-        formants->showFormants = formantsShown;
-        formants->showUnvoicedFormants = s.Formant.UnvoiceFormantVisibled;
-    }
+    ForEachTrack([&s, this](TFormantAnalyze& t) {
+        t.SetOptions(FormantOptionsFromSettings(s.Formant));
+        t.showFormants = formantsShown;
+        t.showUnvoicedFormants = s.Formant.UnvoiceFormantVisibled;
+    });
     // The underlays in the formant band.
     for (auto [kind, target] : {std::pair{SpectrogramViewKind::NarrowBand, &nbSettings},
                                 std::pair{SpectrogramViewKind::WideBand, &wbSettings},

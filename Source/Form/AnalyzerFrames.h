@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -83,10 +85,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     QSize PlotSize() const;
     Wave* CurrentWave() const;
+    // Makes the page's layers again over what Sources() gives now.
+    void Rebuild();
     TWaveControl* control = nullptr;
 
 private:
-    void Rebuild();
     AnalysisPageKind kind;
     TViewPaintBox* plotBox;
     TViewPaintBox* axisBox;
@@ -206,7 +209,9 @@ class TframeFormant : public TAnalyzerFrame {
 public:
     enum class Underlay { NarrowBand, WideBand, Lpc };
     explicit TframeFormant(QWidget* parent = nullptr);
-    TFormantAnalyze* Formants() const { return formants.get(); }
+    // The tracks of the channel focused now; each channel (both, left,
+    // right) keeps its own, so focusing a channel again shows its tracks.
+    TFormantAnalyze* Formants() const;
     void SetUnderlay(Underlay value);
     void SetFormantsShown(bool shown);
     void SetSpectrogramShown(bool shown);
@@ -228,7 +233,11 @@ protected:
 private:
     TSpectrogramObject* Current() const;
     void ApplyUnderlays();
-    std::unique_ptr<TFormantAnalyze> formants;
+    // Applies `change` to the tracks of every channel.
+    void ForEachTrack(const std::function<void(TFormantAnalyze&)>& change);
+    std::array<std::unique_ptr<TFormantAnalyze>, 3> tracks;
+    // The tracks the page's layers draw.
+    TFormantAnalyze* formants = nullptr;
     std::unique_ptr<TPartialSpectrogram> fft;
     std::unique_ptr<TLPCSpectrogram> lpc;
     FormantDotStyle style;

@@ -278,6 +278,51 @@ TEST_F(EditorAnalysisPagesTest, ChannelFocusShowsEveryPageForThatChannel) {
     EXPECT_EQ(e->Analyses().Spectrogram(EditorAnalyses::NarrowBand).GetScope().GetLength(), 0u);
 }
 
+// The formant tracks are analysed on command, so each channel keeps its
+// own: focusing a channel shows its tracks, or none before it was analysed,
+// never those of the other channel.
+TEST_F(EditorAnalysisPagesTest, FormantTracksAreKeptPerChannel) {
+    TfrmEdit* e = Open(TwoTones(440, 3000));
+    ASSERT_NE(e, nullptr);
+    TAnalysisPanel& panel = e->GetAnalysisPanel();
+    Trigger(e, "actView_PanLeft");
+    Trigger(e, "actFormant_Analyze");
+    TFormantAnalyze* left = &e->Analyses().Formants();
+    const uint32_t leftFrames = left->GetCount();
+    ASSERT_GT(leftFrames, 0u);
+    struct Case {
+        const char* command;
+        bool analyse;
+        bool isLeft;
+        bool hasTracks;
+    };
+    const Case kCases[] = {
+        {"actView_PanRight", false, false, false},  // not analysed yet
+        {nullptr, true, false, true},               // the right channel's own run
+        {"actView_PanLeft", false, true, true},     // the left tracks come back
+        {"actView_PanRight", false, false, true},
+    };
+    TFormantAnalyze* right = nullptr;
+    for (const Case& c : kCases) {
+        if (c.command != nullptr)
+            Trigger(e, c.command);
+        if (c.analyse)
+            Trigger(e, "actFormant_Analyze");
+        panel.setCurrentIndex(EditorAnalyses::Formant);
+        Pump();
+        TFormantAnalyze* shown = panel.FormantPage()->Formants();
+        EXPECT_EQ(shown, &e->Analyses().Formants());
+        EXPECT_EQ(shown == left, c.isLeft) << (c.command ? c.command : "analyse");
+        EXPECT_EQ(shown->GetCount() > 0, c.hasTracks) << (c.command ? c.command : "analyse");
+        if (!c.isLeft) {
+            if (right == nullptr)
+                right = shown;
+            EXPECT_EQ(shown, right);
+        }
+    }
+    EXPECT_EQ(left->GetCount(), leftFrames);
+}
+
 // The short-time spectrum window follows the play position unless the
 // settings keep it still during playback.
 TEST_F(EditorAnalysisPagesTest, TheSpectrumWindowFollowsPlaybackUnlessDisabled) {
