@@ -3,7 +3,8 @@
 // scroll-bar steps (a tenth of a page and a page) at several display widths
 // and zoom steps from the whole hour down to a few hundred samples and back.
 // Each step is the display change, the page's quick analysis of the new
-// range and the repaint of a 1920-pixel-wide page. Goal: p95 30 ms.
+// range and the repaint of the 1920-pixel-wide page and of the waveform
+// above it (peaks cached), as one step of the editor. Goal: p95 30 ms.
 // usage: EditorSpectrogramNavigationBench   (under xvfb-run the repaint goes
 // to the X server as on a desktop)
 #include <QApplication>
@@ -42,10 +43,11 @@ void Report(const char* what, const std::vector<double>& times) {
 }
 
 // One step: the display change (the panel analyses the page shown on the
-// control's signal) and the repaint it causes.
+// control's signal) and the repaints it causes.
 double TimedStep(TWaveControl& control, TAnalysisPanel& panel, const FrameRange& display) {
     const auto t = Clock::now();
     control.SetDisplay(display);
+    control.repaint();
     panel.repaint();
     return Ms(t);
 }
@@ -59,7 +61,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TAppDefault settings{TAppDefault::kDefaultsOnly};
     TWaveControl control;
+    control.resize(1920 + 43, 300);
+    control.show();
     MakeHour(control.GetWave());
+    control.GetDrawer().PeakCache().Stop();
+    control.GetDrawer().PeakCache().Build(control.GetWave(), false);
     control.GetWave().SetActiveChannel(1);
     const uint32_t frames = control.GetWave().FrameCount();
     TAnalysisPanel panel;
