@@ -12,10 +12,10 @@ bool SpectroRangeRule(const EditorState& s) {
     return s.loaded && s.analysisPanelVisible && s.oneChannel && s.spectrogramRangeHz > 0;
 }
 bool SpectroExpandRule(const EditorState& s) {
-    return SpectroRangeRule(s) && s.spectrogramRangeHz + 1000 <= s.halfRateHz;
+    return SpectroRangeRule(s) && s.spectrogramRangeHz + kSpectrogramRangeStepHz <= s.halfRateHz;
 }
 bool SpectroCutRule(const EditorState& s) {
-    return SpectroRangeRule(s) && s.spectrogramRangeHz > 1000;
+    return SpectroRangeRule(s) && s.spectrogramRangeHz > kSpectrogramRangeStepHz;
 }
 bool Loaded(const EditorState& s) {
     return s.loaded;

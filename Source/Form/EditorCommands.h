@@ -24,7 +24,7 @@ struct EditorState {
     bool clipboardSound = false;  // the clipboard holds sound
     // What the F0 page allows for its file commands.
     bool f0CanImport = false;
-    bool f0CanExport = false;  // a track with frames
+    bool f0CanExport = false;  // a track loaded or analysed
     bool f0HasDocument = false;
     bool formantCanImport = false;
     bool analysisPanelVisible = false;
@@ -40,6 +40,9 @@ struct EditorState {
     bool selectedMarkSpans = false;
     bool markListFocus = false;  // the mark list has the editing keys
 };
+
+// What one spectrogram range command adds to or takes from the band.
+inline constexpr uint32_t kSpectrogramRangeStepHz = 1000;
 
 // The menu a command appears in; the numbers are the merge order.
 enum class MenuGroup : uint8_t {

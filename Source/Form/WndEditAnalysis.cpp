@@ -28,8 +28,6 @@ constexpr const char* kFormantLoadFailed =
     "ファイルの読み込みに失敗しました。\nファイルが正しいか確認してください。";
 // The progress bar's scale: positions of any size map onto it.
 constexpr int kProgressSteps = 1000;
-// What one spectrogram range command adds to or takes from the band.
-constexpr int kSpectrogramRangeStepHz = 1000;
 
 int ProgressStep(uint64_t position, uint64_t maximum) {
     if (maximum == 0)
@@ -241,9 +239,9 @@ void TfrmEdit::BindAnalysisCommands() {
         UpdateActions();
     });
     connect(ActionByName("actSpectroExpand"), &QAction::triggered, this,
-            [this] { ChangeSpectrogramRange(kSpectrogramRangeStepHz); });
+            [this] { ChangeSpectrogramRange(int(kSpectrogramRangeStepHz)); });
     connect(ActionByName("actSpectroCut"), &QAction::triggered, this,
-            [this] { ChangeSpectrogramRange(-kSpectrogramRangeStepHz); });
+            [this] { ChangeSpectrogramRange(-int(kSpectrogramRangeStepHz)); });
 
     // The one key for stopping and for the formants.
     f8Dispatcher = new QAction(this);
