@@ -252,16 +252,10 @@ void TfrmEdit::BindAnalysisCommands() {
     connect(f8Dispatcher, &QAction::triggered, this, &TfrmEdit::DispatchF8);
     // The spectrum window follows the cursor and the playback position.
     connect(waveControl, &TWaveControl::selectionChanged, this, &TfrmEdit::FollowCursorInAnalyzer);
-    // A display that jumped after the play cursor brings the pages along.
-    connect(waveControl, &TWaveControl::playPositionChanged, this,
-            [this, shownStart = wave->DisplayScope().GetStart()](quint32 frame) mutable {
-                if (wave->DisplayScope().GetStart() != shownStart) {
-                    shownStart = wave->DisplayScope().GetStart();
-                    analysisPanel->UpdateView();
-                }
-                if (analyzerWindow != nullptr)
-                    analyzerWindow->FollowPlayback(frame);
-            });
+    connect(waveControl, &TWaveControl::playPositionChanged, this, [this](quint32 frame) {
+        if (analyzerWindow != nullptr)
+            analyzerWindow->FollowPlayback(frame);
+    });
 }
 
 void TfrmEdit::ShowAnalysisPage(int page) {

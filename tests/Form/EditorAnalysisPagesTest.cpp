@@ -356,6 +356,34 @@ TEST_F(EditorAnalysisPagesTest, TheSpectrumWindowFollowsPlaybackUnlessDisabled) 
     }
 }
 
+// When the play cursor pages the display on, the page shown follows it.
+TEST_F(EditorAnalysisPagesTest, ThePageFollowsTheDisplayThePlayCursorPages) {
+    TfrmEdit* e = Open(Sound("long.wav", "-r 16000 -b 16 -c 1", "2"));
+    ASSERT_NE(e, nullptr);
+    TWaveControl& control = e->GetWaveControl();
+    Trigger(e, "actAnalysis_NSpectrogram");
+    TFFTSpectrogram& nb = e->Analyses().Spectrogram(EditorAnalyses::NarrowBand);
+    const uint32_t length = control.Navigation().display.length;
+    ASSERT_EQ(nb.GetScope().GetStart(), 0u);
+    TestAudioSystem system;
+    control.GetAudio().SetPlayer(std::make_unique<AudioPlayerAdapter>(system));
+    std::shared_ptr<TestAudioLine> line = system.Line(AudioDirection::Playback, "default");
+    control.SetPlayCursorInterval(60000);  // the test moves the cursor itself
+    Trigger(e, "actTool_PlaybackAll");
+    ASSERT_TRUE(control.GetAudio().IsPlaying());
+    for (int step = 0; step < 400 && control.Navigation().display.start == 0; ++step) {
+        ASSERT_TRUE(line->WaitUntilWaiting());
+        line->Advance(400);
+        control.UpdatePlayCursor();
+    }
+    const FrameRange paged = control.Navigation().display;
+    ASSERT_GE(paged.start, length);
+    Pump();
+    EXPECT_TRUE(SameRange(nb.GetScope(), Scope(paged.start, paged.length)));
+    Trigger(e, "actTool_PlayStop");
+    control.GetAudio().SetPlayer(nullptr);
+}
+
 // The pixels of an image that are neither white nor the face colour: what
 // a spectrogram page draws.
 int DrawnPixels(const QImage& image, QRgb face) {
