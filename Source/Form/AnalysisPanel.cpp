@@ -1,5 +1,8 @@
 #include "Form/AnalysisPanel.h"
 
+#include <QEvent>
+#include <algorithm>
+
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
 
@@ -48,7 +51,20 @@ void TAnalysisPanel::AttachDocument(TWaveControl* control, TAppDefault& settings
 void TAnalysisPanel::ApplySettings(const TAppDefault& settings) {
     for (TAnalyzerFrame* frame : Frames()) {
         frame->ApplySettings(settings);
-        frame->AnalyzeDisplay(false);
+        frame->AnalyzeDisplay(true);
+    }
+}
+
+void TAnalysisPanel::QuickPass() {
+    if (!isVisible()) {
+        return;  // showing the panel brings it up to date
+    }
+    for (TAnalyzerFrame* frame : Frames()) {
+        if (frame == currentWidget()) {
+            frame->AnalyzeDisplay(true);
+        } else {
+            frame->RefreshView();
+        }
     }
 }
 
@@ -67,7 +83,28 @@ void TAnalysisPanel::UpdateView() {
 
 void TAnalysisPanel::showEvent(QShowEvent* event) {
     QTabWidget::showEvent(event);
+    // Inside a window the panel keeps room for its page: a small window
+    // would otherwise squeeze it to its tabs.
+    if (parentWidget() != nullptr && watchedParent != parentWidget()) {
+        if (watchedParent != nullptr) {
+            watchedParent->removeEventFilter(this);
+        }
+        watchedParent = parentWidget();
+        watchedParent->installEventFilter(this);
+        KeepMinimumHeight();
+    }
     UpdateView();
+}
+
+bool TAnalysisPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedParent && event->type() == QEvent::Resize) {
+        KeepMinimumHeight();
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void TAnalysisPanel::KeepMinimumHeight() {
+    setMinimumHeight(std::min(kMinimumHeight, watchedParent->height() / 2));
 }
 
 void TAnalysisPanel::RefreshOverlays() {

@@ -25,6 +25,10 @@ public:
     // The display range or the sound changed: the page shown re-analyses
     // what it needs and every page repaints.
     void UpdateView();
+    // The page shown analyses its display with the quick pass whatever the
+    // scroll mode (a new channel, settings just applied), then every page
+    // repaints.
+    void QuickPass();
     // The selection moved: overlays only.
     void RefreshOverlays();
 
@@ -35,11 +39,18 @@ public:
     TframeFormant* FormantPage() const { return formant; }
     std::vector<TAnalyzerFrame*> Frames() const { return {nb, wb, power, fzero, formant}; }
 
+    // The least height of a shown panel: this, or half the height of the
+    // panel it sits in when that is smaller.
+    static constexpr int kMinimumHeight = 128;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void KeepMinimumHeight();
     TAppDefault* store = nullptr;
+    QWidget* watchedParent = nullptr;
     TframeNBSpectrogram* nb;
     TframeWBSpectrogram* wb;
     TframePower* power;

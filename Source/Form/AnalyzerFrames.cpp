@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -101,6 +102,21 @@ void TAnalyzerFrame::AttachDocument(TWaveControl* value) {
     RefreshView();
 }
 
+void TAnalyzerFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The new plot size may need a new picture; one pass after the layout
+    // settles, however many resizes came before it.
+    if (!resizePending) {
+        resizePending = true;
+        QTimer::singleShot(0, this, [this] {
+            resizePending = false;
+            if (isVisible()) {
+                UpdateView();
+            }
+        });
+    }
+}
+
 void TAnalyzerFrame::UpdateView() {
     if (NeedsAnalysis()) {
         AnalyzeDisplay(false);
@@ -162,20 +178,41 @@ PageSources TframeWave::Sources() {
 
 namespace {
 
-bool AnalysedFor(const TSpectrogramObject* view, const Wave* wave) {
+bool AnalysedFor(const TSpectrogramObject* view, const Wave* wave, const QSize& plot) {
     if (view == nullptr || wave == nullptr) {
         return true;
     }
     Wave& w = const_cast<Wave&>(*wave);
-    return SameRange(view->GetScope(),
-                     Scope(w.DisplayScope().GetStart(), w.DisplayScope().GetLength()));
+    // The bitmap belongs to the range shown, of the channel focused, of the
+    // sound as it is now, and fits the plot: a page analysed while it had
+    // no room holds no picture, and must not stay blank once it has.
+    return (plot.isEmpty() || view->BitmapSize() == plot) &&
+           SameRange(view->GetScope(),
+                     Scope(w.DisplayScope().GetStart(), w.DisplayScope().GetLength())) &&
+           view->AnalysedChannel() == w.GetActiveChannel() &&
+           view->AnalysedRevision() == w.GetRevision();
 }
+
+// How long a page in scroll mode 1 waits for the display to settle before
+// its full analysis.
+constexpr int kFullAnalysisDelayMs = 150;
+
+// The settings are taken with no rate limit on the band.
+constexpr uint32_t kAnyRate = UINT32_MAX;
 
 // The quick pass of a redraw: automatic, no messages, no progress.
 void AnalyzeQuick(TSpectrogramObject& view, Wave& wave, const QSize& plot) {
     view.SetAutomatic(true);
     view.Analyze(Scope(wave.DisplayScope().GetStart(), wave.DisplayScope().GetLength()),
                  plot.width(), plot.height());
+}
+
+// The band the settings ask for, limited to half the rate the sound has
+// now: the settings are taken before a sound is open and a rate
+// conversion keeps the document.
+void ApplyAtRate(TSpectrogram& view, SpectrogramSettings settings, const Wave& wave) {
+    settings.maxHz = std::min(settings.maxHz, wave.GetWorkingFormat().GetSamplingRate() / 2);
+    ApplySpectrogramSettings(view, settings);
 }
 
 }  // namespace
@@ -188,7 +225,7 @@ TframeSpectrogram::TframeSpectrogram(bool narrow_, QWidget* parent)
 void TframeSpectrogram::CreateAnalysis(Wave* wave) {
     spectrogram = wave != nullptr ? std::make_unique<TFFTSpectrogram>(wave) : nullptr;
     if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, settings);
+        ApplyAtRate(*spectrogram, settings, *wave);
     }
 }
 
@@ -200,23 +237,79 @@ PageSources TframeSpectrogram::Sources() {
 }
 
 bool TframeSpectrogram::NeedsAnalysis() const {
-    return !AnalysedFor(spectrogram.get(), CurrentWave());
+    return !AnalysedFor(spectrogram.get(), CurrentWave(), PlotSize());
 }
 
-void TframeSpectrogram::Analyze(bool) {
+void TframeSpectrogram::Analyze(bool forced) {
+    Wave* wave = CurrentWave();
+    if (!spectrogram || wave == nullptr) {
+        return;
+    }
+    // A picture of this sound and channel after a scroll, zoom or jump: the
+    // scroll mode decides, 0 the quick pass, 1 the full analysis with the
+    // owner's progress display, 2 the page as it is. Anything else (a new
+    // sound, channel or size, a forced pass) takes the quick pass.
+    const bool rangeMoved = spectrogram->GetScope().GetLength() > 0 &&
+                            spectrogram->AnalysedChannel() == wave->GetActiveChannel() &&
+                            spectrogram->AnalysedRevision() == wave->GetRevision() &&
+                            spectrogram->BitmapSize() == PlotSize();
+    if (!forced && rangeMoved && scrollMode == 2) {
+        return;
+    }
+    if (!forced && rangeMoved && scrollMode == 1) {
+        // Once the steps have settled: once for a run of them, never inside
+        // the command or load that moved the display, and never while the
+        // window it opened is still being activated.
+        if (!fullAnalysisPending) {
+            fullAnalysisPending = true;
+            QTimer::singleShot(kFullAnalysisDelayMs, this, [this] {
+                fullAnalysisPending = false;
+                if (isVisible() && NeedsAnalysis()) {
+                    AnalyzeRequested();
+                }
+            });
+        }
+        return;
+    }
+    ApplyAtRate(*spectrogram, settings, *wave);
+    AnalyzeQuick(*spectrogram, *wave, PlotSize());
+}
+
+bool TframeSpectrogram::AnalyzeRequested() {
+    Wave* wave = CurrentWave();
+    if (!spectrogram || wave == nullptr) {
+        return false;
+    }
+    ApplyAtRate(*spectrogram, settings, *wave);
+    spectrogram->SetAutomatic(false);
+    const bool analysed = spectrogram->Analyze(
+        Scope(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength()),
+        PlotSize().width(), PlotSize().height());
+    RefreshView();
+    return analysed;
+}
+
+uint32_t TframeSpectrogram::DisplayWidthHz() const {
+    const Wave* wave = CurrentWave();
+    const uint32_t half = wave != nullptr ? wave->GetWorkingFormat().GetSamplingRate() / 2 : 0;
+    return std::min(settings.maxHz, half);
+}
+
+void TframeSpectrogram::SetDisplayWidthHz(uint32_t hz) {
+    settings.maxHz = hz;
     if (spectrogram && CurrentWave() != nullptr) {
-        AnalyzeQuick(*spectrogram, *CurrentWave(), PlotSize());
+        ApplyAtRate(*spectrogram, settings, *CurrentWave());
     }
 }
 
 void TframeSpectrogram::Apply(const TAppDefault& s) {
-    const uint32_t rate =
-        CurrentWave() != nullptr ? CurrentWave()->GetWorkingFormat().GetSamplingRate() : 0;
+    // The band as set; each analysis limits it to the sound's rate.
     settings = SpectrogramSettingsFor(
         narrow ? SpectrogramViewKind::NarrowBand : SpectrogramViewKind::WideBand, s.Spectrogram,
-        s.Formant, rate);
-    if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, settings);
+        s.Formant, kAnyRate);
+    scrollMode = s.Spectrogram.ScrollMode;
+    if (spectrogram && CurrentWave() != nullptr) {
+        ApplyAtRate(*spectrogram, settings, *CurrentWave());
     }
 }
 
@@ -244,8 +337,10 @@ PageSources TframePower::Sources() {
 bool TframePower::NeedsAnalysis() const {
     Wave* wave = CurrentWave();
     return power && wave != nullptr &&
-           !SameRange(power->DisplayScope(),
-                      Scope(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength()));
+           (!SameRange(power->DisplayScope(),
+                       Scope(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength())) ||
+            power->AnalysedChannel() != wave->GetActiveChannel() ||
+            power->AnalysedRevision() != wave->GetRevision());
 }
 
 void TframePower::Analyze(bool forced) {
@@ -310,7 +405,7 @@ void TframeFzero::CreateAnalysis(Wave* wave) {
         };
     }
     if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, underlaySettings);
+        ApplyAtRate(*spectrogram, underlaySettings, *wave);
     }
 }
 
@@ -324,7 +419,7 @@ PageSources TframeFzero::Sources() {
 }
 
 bool TframeFzero::UnderlayStale() const {
-    return underlay && !AnalysedFor(spectrogram.get(), CurrentWave());
+    return underlay && !AnalysedFor(spectrogram.get(), CurrentWave(), PlotSize());
 }
 
 bool TframeFzero::NeedsAnalysis() const {
@@ -341,6 +436,7 @@ void TframeFzero::Analyze(bool forced) {
         plot->EnsureLayout(false);
     }
     if (underlay && spectrogram && (forced || UnderlayStale())) {
+        ApplyAtRate(*spectrogram, underlaySettings, *CurrentWave());
         AnalyzeQuick(*spectrogram, *CurrentWave(), PlotSize());
     }
 }
@@ -362,14 +458,12 @@ void TframeFzero::Apply(const TAppDefault& s) {
     if (plot) {
         plot->SetSettings(a);
     }
-    const uint32_t rate =
-        CurrentWave() != nullptr ? CurrentWave()->GetWorkingFormat().GetSamplingRate() : 0;
     underlaySettings =
-        SpectrogramSettingsFor(SpectrogramViewKind::NarrowBand, s.Spectrogram, s.Formant, rate);
+        SpectrogramSettingsFor(SpectrogramViewKind::NarrowBand, s.Spectrogram, s.Formant, kAnyRate);
     underlaySettings.minHz = static_cast<uint32_t>(std::max(0, s.F0.DispMinHz));
-    underlaySettings.maxHz = std::min(static_cast<uint32_t>(std::max(0, s.F0.DispMaxHz)), rate / 2);
-    if (spectrogram) {
-        ApplySpectrogramSettings(*spectrogram, underlaySettings);
+    underlaySettings.maxHz = static_cast<uint32_t>(std::max(0, s.F0.DispMaxHz));
+    if (spectrogram && CurrentWave() != nullptr) {
+        ApplyAtRate(*spectrogram, underlaySettings, *CurrentWave());
     }
 }
 
@@ -397,9 +491,7 @@ void TframeFormant::MakeActions() {
          [this](bool on) { SetFormantsShown(on); }},
         {"actFormant_ShowUnvoiceFormant", "子音部分のフォルマントを表示する",
          [this](bool on) {
-             if (formants) {
-                 formants->showUnvoicedFormants = on;
-             }
+             ForEachTrack([on](TFormantAnalyze& t) { t.showUnvoicedFormants = on; });
              RefreshView();
          }},
         {"actFormant_ShowSpectrogram", "スペクトログラムを表示する",
@@ -457,9 +549,7 @@ void TframeFormant::UpdateActions() {
 
 void TframeFormant::SetFormantsShown(bool shown) {
     formantsShown = shown;
-    if (formants) {
-        formants->showFormants = shown;
-    }
+    ForEachTrack([shown](TFormantAnalyze& t) { t.showFormants = shown; });
     // Something always shows: with both hidden the spectrogram comes back.
     if (!formantsShown && !spectrogramShown && !logScale) {
         spectrogramShown = true;
@@ -479,12 +569,43 @@ void TframeFormant::SetSpectrogramShown(bool shown) {
 }
 
 void TframeFormant::CreateAnalysis(Wave* wave) {
-    formants = wave != nullptr ? std::make_unique<TFormantAnalyze>(wave) : nullptr;
+    for (std::unique_ptr<TFormantAnalyze>& track : tracks) {
+        const TFormantAnalyze* kept = track.get();
+        auto made = wave != nullptr ? std::make_unique<TFormantAnalyze>(wave) : nullptr;
+        if (made && kept != nullptr) {
+            made->SetOptions(kept->GetOptions());
+            made->showFormants = kept->showFormants;
+            made->showUnvoicedFormants = kept->showUnvoicedFormants;
+        }
+        track = std::move(made);
+    }
+    formants = Formants();
     fft = wave != nullptr ? std::make_unique<TPartialSpectrogram>(wave) : nullptr;
     lpc = wave != nullptr ? std::make_unique<TLPCSpectrogram>(wave) : nullptr;
     if (fft) {
-        ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
-        ApplySpectrogramSettings(*lpc, lpcSettings);
+        ApplyUnderlays();
+    }
+}
+
+void TframeFormant::ApplyUnderlays() {
+    if (fft && CurrentWave() != nullptr) {
+        ApplyAtRate(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings,
+                    *CurrentWave());
+        ApplyAtRate(*lpc, lpcSettings, *CurrentWave());
+    }
+}
+
+TFormantAnalyze* TframeFormant::Formants() const {
+    const Wave* wave = CurrentWave();
+    const int channel = wave != nullptr ? std::clamp(wave->GetActiveChannel(), 0, 2) : 0;
+    return tracks[size_t(channel)].get();
+}
+
+void TframeFormant::ForEachTrack(const std::function<void(TFormantAnalyze&)>& change) {
+    for (const std::unique_ptr<TFormantAnalyze>& track : tracks) {
+        if (track) {
+            change(*track);
+        }
     }
 }
 
@@ -495,7 +616,7 @@ TSpectrogramObject* TframeFormant::Current() const {
 PageSources TframeFormant::Sources() {
     PageSources s;
     s.wave = CurrentWave();
-    s.formants = formants.get();
+    s.formants = formants;
     s.formantFft = fft.get();
     s.formantLpc = lpc.get();
     s.formantStyle = style;
@@ -503,10 +624,16 @@ PageSources TframeFormant::Sources() {
 }
 
 bool TframeFormant::NeedsAnalysis() const {
-    return spectrogramShown && !AnalysedFor(Current(), CurrentWave());
+    return Formants() != formants ||
+           (spectrogramShown && !AnalysedFor(Current(), CurrentWave(), PlotSize()));
 }
 
 void TframeFormant::Analyze(bool forced) {
+    // Another channel focused: the page draws that channel's tracks.
+    if (Formants() != formants) {
+        formants = Formants();
+        Rebuild();
+    }
     if (!spectrogramShown || Current() == nullptr || CurrentWave() == nullptr) {
         return;
     }
@@ -516,6 +643,7 @@ void TframeFormant::Analyze(bool forced) {
                                   : std::vector<std::pair<uint32_t, uint32_t>>{};
     }
     if (forced || NeedsAnalysis()) {
+        ApplyUnderlays();
         AnalyzeQuick(*Current(), *CurrentWave(), PlotSize());
     }
 }
@@ -547,9 +675,7 @@ std::vector<std::pair<uint32_t, uint32_t>> UnvoicedIntervals(
 void TframeFormant::SetUnderlay(Underlay value) {
     underlay = value;
     UpdateActions();
-    if (fft) {
-        ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
-    }
+    ApplyUnderlays();
     AnalyzeDisplay(true);
 }
 
@@ -559,25 +685,20 @@ void TframeFormant::Apply(const TAppDefault& s) {
     voiceOnly = s.Formant.VoiceSpectrogramVisibled;
     spectrogramShown = s.Formant.SpectrogramVisibled && !logScale;
     formantsShown = s.Formant.FormantVisibled;
-    if (formants) {
-        formants->SetOptions(FormantOptionsFromSettings(s.Formant));
-        formants->showFormants = formantsShown;
-        formants->showUnvoicedFormants = s.Formant.UnvoiceFormantVisibled;
-    }
-    const uint32_t rate =
-        CurrentWave() != nullptr ? CurrentWave()->GetWorkingFormat().GetSamplingRate() : 0;
+    ForEachTrack([&s, this](TFormantAnalyze& t) {
+        t.SetOptions(FormantOptionsFromSettings(s.Formant));
+        t.showFormants = formantsShown;
+        t.showUnvoicedFormants = s.Formant.UnvoiceFormantVisibled;
+    });
     // The underlays in the formant band.
     for (auto [kind, target] : {std::pair{SpectrogramViewKind::NarrowBand, &nbSettings},
                                 std::pair{SpectrogramViewKind::WideBand, &wbSettings},
                                 std::pair{SpectrogramViewKind::Lpc, &lpcSettings}}) {
-        *target = SpectrogramSettingsFor(kind, s.Spectrogram, s.Formant, rate);
+        *target = SpectrogramSettingsFor(kind, s.Spectrogram, s.Formant, kAnyRate);
         target->minHz = static_cast<uint32_t>(std::max(0, s.Formant.DispMinHz));
-        target->maxHz = std::min(static_cast<uint32_t>(std::max(0, s.Formant.DispMaxHz)), rate / 2);
+        target->maxHz = static_cast<uint32_t>(std::max(0, s.Formant.DispMaxHz));
     }
-    if (fft) {
-        ApplySpectrogramSettings(*fft, underlay == Underlay::NarrowBand ? nbSettings : wbSettings);
-        ApplySpectrogramSettings(*lpc, lpcSettings);
-    }
+    ApplyUnderlays();
     UpdateActions();
 }
 

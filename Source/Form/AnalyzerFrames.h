@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -80,12 +82,14 @@ protected:
     // Display flags evaluated before each drawing (layer visibility).
     virtual void PrepareLayers() {}
 
+    void resizeEvent(QResizeEvent* event) override;
     QSize PlotSize() const;
     Wave* CurrentWave() const;
+    // Makes the page's layers again over what Sources() gives now.
+    void Rebuild();
     TWaveControl* control = nullptr;
 
 private:
-    void Rebuild();
     AnalysisPageKind kind;
     TViewPaintBox* plotBox;
     TViewPaintBox* axisBox;
@@ -94,6 +98,7 @@ private:
     Wave* attachedWave = nullptr;
     class DragFeedbackLayer;
     DragFeedbackLayer* feedback = nullptr;
+    bool resizePending = false;
 };
 
 class TframeWave : public TAnalyzerFrame {
@@ -114,6 +119,15 @@ class TframeSpectrogram : public TAnalyzerFrame {
 public:
     TframeSpectrogram(bool narrow, QWidget* parent = nullptr);
     TFFTSpectrogram* Spectrogram() const { return spectrogram.get(); }
+    // The analysis the user asked for: the display at the settings' frame
+    // shift, with the messages and the progress display the owner gave
+    // the spectrogram; then the page repaints. False when nothing could be
+    // analysed.
+    bool AnalyzeRequested();
+    // The top of the band shown (NBDisplayWidth or WBDisplayWidth), within
+    // half the sound's rate; setting it takes effect at the next analysis.
+    uint32_t DisplayWidthHz() const;
+    void SetDisplayWidthHz(uint32_t hz);
 
 protected:
     void CreateAnalysis(Wave* wave) override;
@@ -126,6 +140,8 @@ private:
     bool narrow;
     std::unique_ptr<TFFTSpectrogram> spectrogram;
     SpectrogramSettings settings;
+    int scrollMode = 0;
+    bool fullAnalysisPending = false;
 };
 
 class TframeNBSpectrogram : public TframeSpectrogram {
@@ -193,7 +209,9 @@ class TframeFormant : public TAnalyzerFrame {
 public:
     enum class Underlay { NarrowBand, WideBand, Lpc };
     explicit TframeFormant(QWidget* parent = nullptr);
-    TFormantAnalyze* Formants() const { return formants.get(); }
+    // The tracks of the channel focused now; each channel (both, left,
+    // right) keeps its own, so focusing a channel again shows its tracks.
+    TFormantAnalyze* Formants() const;
     void SetUnderlay(Underlay value);
     void SetFormantsShown(bool shown);
     void SetSpectrogramShown(bool shown);
@@ -214,7 +232,12 @@ protected:
 
 private:
     TSpectrogramObject* Current() const;
-    std::unique_ptr<TFormantAnalyze> formants;
+    void ApplyUnderlays();
+    // Applies `change` to the tracks of every channel.
+    void ForEachTrack(const std::function<void(TFormantAnalyze&)>& change);
+    std::array<std::unique_ptr<TFormantAnalyze>, 3> tracks;
+    // The tracks the page's layers draw.
+    TFormantAnalyze* formants = nullptr;
     std::unique_ptr<TPartialSpectrogram> fft;
     std::unique_ptr<TLPCSpectrogram> lpc;
     FormantDotStyle style;

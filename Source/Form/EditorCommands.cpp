@@ -7,9 +7,15 @@ namespace {
 bool Always(const EditorState&) {
     return true;
 }
-// The spectrogram range waits for the analysis panel.
-bool Later(const EditorState&) {
-    return false;
+// The spectrogram range of the page shown, by 1000 Hz within half the rate.
+bool SpectroRangeRule(const EditorState& s) {
+    return s.loaded && s.analysisPanelVisible && s.oneChannel && s.spectrogramRangeHz > 0;
+}
+bool SpectroExpandRule(const EditorState& s) {
+    return SpectroRangeRule(s) && s.spectrogramRangeHz + kSpectrogramRangeStepHz <= s.halfRateHz;
+}
+bool SpectroCutRule(const EditorState& s) {
+    return SpectroRangeRule(s) && s.spectrogramRangeHz > kSpectrogramRangeStepHz;
 }
 bool Loaded(const EditorState& s) {
     return s.loaded;
@@ -228,9 +234,9 @@ constexpr std::array kCommands = {
     C{"actFormant_Analyze", "フォルマント分析", "F8", G::Analysis, OneChannelLoaded, false, false,
       nullptr, true},
     C{"act_FFTAnalyzer", "短時間スペクトル", "F7", G::Analysis, Loaded},
-    C{"actSpectroExpand", "スペクトログラムの表示範囲を＋1000Hz", "", G::Analysis, Later, false,
-      true},
-    C{"actSpectroCut", "スペクトログラムの表示範囲を－1000Hz", "", G::Analysis, Later},
+    C{"actSpectroExpand", "スペクトログラムの表示範囲を＋1000Hz", "", G::Analysis,
+      SpectroExpandRule, false, true},
+    C{"actSpectroCut", "スペクトログラムの表示範囲を－1000Hz", "", G::Analysis, SpectroCutRule},
 
     C{"actMark_Add", "追加(&A)", "F9", G::Mark, MarksWritable},
     C{"actMark_Delete", "削除(&D)...", "F10", G::Mark, MarkSelected},

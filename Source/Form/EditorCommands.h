@@ -24,9 +24,14 @@ struct EditorState {
     bool clipboardSound = false;  // the clipboard holds sound
     // What the F0 page allows for its file commands.
     bool f0CanImport = false;
-    bool f0CanExport = false;  // a track with frames
+    bool f0CanExport = false;  // a track loaded or analysed
     bool f0HasDocument = false;
     bool formantCanImport = false;
+    bool analysisPanelVisible = false;
+    // The top of the active spectrogram page's band (0 on another page),
+    // and half the sound's sampling rate.
+    uint32_t spectrogramRangeHz = 0;
+    uint32_t halfRateHz = 0;
     bool marksOpen = false;      // M
     bool marksReadOnly = false;  // MRO
     bool marksModified = false;
@@ -36,6 +41,9 @@ struct EditorState {
     bool markListFocus = false;          // the mark list has the editing keys
     bool labelSearchRemembered = false;  // a find-label text to search again
 };
+
+// What one spectrogram range command adds to or takes from the band.
+inline constexpr uint32_t kSpectrogramRangeStepHz = 1000;
 
 // The menu a command appears in; the numbers are the merge order.
 enum class MenuGroup : uint8_t {

@@ -468,13 +468,7 @@ EditorState TfrmEdit::ComputeState() const {
     state.undoAvailable = editor->CanUndo() || waveControl->CanUndoMarkMove();
     FillMarkState(state);
     state.clipboardSound = clipboard != nullptr && clipboard->HasWave();
-    if (analyses) {
-        FZeroPlot& f0 = analyses->fzero;
-        state.f0HasDocument = f0.HasDocument();
-        state.f0CanImport = state.loaded && wave->FrameCount() > 0;
-        state.f0CanExport = f0.HasDocument() && f0.Document().GetFrameCount() > 0;
-        state.formantCanImport = CanImportFormants(*wave);
-    }
+    FillAnalysisState(state);
     return state;
 }
 

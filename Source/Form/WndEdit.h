@@ -238,6 +238,8 @@ private:
     void ShowShortTimeSpectrum();
     void ShowAnalysisPage(int page);
     void FollowCursorInAnalyzer();
+    void FillAnalysisState(EditorState& state) const;
+    void ChangeSpectrogramRange(int deltaHz);
 
     // The print and export commands (WndEditPrint.cpp).
     void BindPrintCommands();

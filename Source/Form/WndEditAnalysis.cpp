@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <algorithm>
 
+#include <QApplication>
+
 #include "Engine/Analysis/AnalysisProgress.h"
 #include "Form/AnalysisPanel.h"
 #include "Form/EditorHost.h"
@@ -132,11 +134,48 @@ PowerSettings PowerSettingsOf(const TPowerDefault& power) {
 
 }  // namespace
 
-EditorAnalyses::EditorAnalyses(Wave& wave_)
-    : wave(wave_), power(&wave_), fzero(&wave_), formants(&wave_), spectrum(&wave_) {}
+EditorAnalyses::EditorAnalyses(Wave& wave_, TAnalysisPanel& panel_)
+    : wave(wave_), panel(panel_), spectrum(&wave_) {}
+
+TframeSpectrogram& EditorAnalyses::SpectrogramPage(int page) const {
+    if (page == WideBand)
+        return *panel.WideBand();
+    return *panel.NarrowBand();
+}
+
+TFFTSpectrogram& EditorAnalyses::Spectrogram(int page) const {
+    return *SpectrogramPage(page).Spectrogram();
+}
+
+TPowerAnalyze& EditorAnalyses::PowerAnalysis() const {
+    return *panel.PowerPage()->Power();
+}
+
+FZeroPlot& EditorAnalyses::FZeroTrack() const {
+    return *panel.FZeroPage()->Plot();
+}
+
+TFormantAnalyze& EditorAnalyses::Formants() const {
+    return *panel.FormantPage()->Formants();
+}
+
+int EditorAnalyses::ActivePage() const {
+    return panel.currentIndex();
+}
 
 void TfrmEdit::BindAnalysisCommands() {
-    analyses = std::make_unique<EditorAnalyses>(*wave);
+    analyses = std::make_unique<EditorAnalyses>(*wave, *analysisPanel);
+    // A requested spectrogram analysis, and with scroll mode 1 the one
+    // after a scroll, runs with the progress display and its messages.
+    for (int page : {EditorAnalyses::NarrowBand, EditorAnalyses::WideBand}) {
+        TFFTSpectrogram& view = analyses->Spectrogram(page);
+        view.SetMessageService(&messages);
+        view.OnProgress = [this](const std::string& caption, uint64_t done, uint64_t total) {
+            return host.UpdateProgress(QString::fromStdString(caption), 0,
+                                       ProgressStep(done, total), kProgressSteps);
+        };
+        view.OnProgressEnd = [this] { host.UpdateProgress({}, 0, 0, 0); };
+    }
     connect(ActionByName("actAnalysis_NSpectrogram"), &QAction::triggered, this,
             [this] { RunSpectrogram(EditorAnalyses::NarrowBand); });
     connect(ActionByName("actAnalysis_WSpectrogram"), &QAction::triggered, this,
@@ -154,8 +193,10 @@ void TfrmEdit::BindAnalysisCommands() {
     const auto f0Command = [this](auto run) {
         return [this, run] {
             EditorFZeroPrompter prompter(host, messages, this);
-            analyses->fzero.SetSettings(FZeroSettingsOf(host.Settings().F0));
-            run(analyses->fzero, prompter);
+            FZeroPlot& track = analyses->FZeroTrack();
+            track.SetSettings(FZeroSettingsOf(host.Settings().F0));
+            run(track, prompter);
+            analysisPanel->UpdateView();
             UpdateActions();
         };
     };
@@ -172,8 +213,10 @@ void TfrmEdit::BindAnalysisCommands() {
         if (host.ExecDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
         const std::string path = dialog->selectedFiles().first().toStdString();
-        if (!ImportFormantFile(analyses->formants, path, SelectedFormantKind(*dialog)))
+        if (!ImportFormantFile(analyses->Formants(), path, SelectedFormantKind(*dialog)))
             messages.ShowError(kFormantLoadFailed, 0);
+        analysisPanel->FormantPage()->AnalyzeDisplay(true);
+        analysisPanel->UpdateView();
         UpdateActions();
     });
 
@@ -186,7 +229,19 @@ void TfrmEdit::BindAnalysisCommands() {
         host.Settings().WindowSize.WorkPanelVisible = shown;
         if (shown)
             analysisPanel->UpdateView();
+        UpdateActions();
     });
+    // The page shown first is the one shown last; choosing a tab keeps it.
+    analysisPanel->setCurrentIndex(
+        std::clamp<int>(host.Settings().Spectrogram.ActiveBand, 0, analysisPanel->count() - 1));
+    connect(analysisPanel, &QTabWidget::currentChanged, this, [this](int page) {
+        host.Settings().Spectrogram.ActiveBand = page;
+        UpdateActions();
+    });
+    connect(ActionByName("actSpectroExpand"), &QAction::triggered, this,
+            [this] { ChangeSpectrogramRange(int(kSpectrogramRangeStepHz)); });
+    connect(ActionByName("actSpectroCut"), &QAction::triggered, this,
+            [this] { ChangeSpectrogramRange(-int(kSpectrogramRangeStepHz)); });
 
     // The one key for stopping and for the formants.
     f8Dispatcher = new QAction(this);
@@ -204,10 +259,50 @@ void TfrmEdit::BindAnalysisCommands() {
 }
 
 void TfrmEdit::ShowAnalysisPage(int page) {
-    analyses->activePage = page;
     ActionByName("actView_SpectrogramPanel")->setChecked(true);
     analysisPanel->setCurrentIndex(page);
-    analysisPanel->UpdateView();
+    // The page's size is its laid-out one before anything is analysed for it.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void TfrmEdit::FillAnalysisState(EditorState& state) const {
+    if (!analyses)
+        return;
+    FZeroPlot& f0 = analyses->FZeroTrack();
+    state.f0HasDocument = f0.HasDocument();
+    state.f0CanImport = state.loaded && wave->FrameCount() > 0;
+    // A track loaded from a file, or one an analysis or an edit changed.
+    state.f0CanExport =
+        f0.HasDocument() && (f0.Document().GetFrameCount() > 0 || f0.Document().IsModified());
+    state.formantCanImport = CanImportFormants(*wave);
+    state.analysisPanelVisible = !analysisPanel->isHidden();
+    const int page = analyses->ActivePage();
+    if (page == EditorAnalyses::NarrowBand || page == EditorAnalyses::WideBand)
+        state.spectrogramRangeHz = analyses->SpectrogramPage(page).DisplayWidthHz();
+    state.halfRateHz = wave->GetWorkingFormat().GetSamplingRate() / 2;
+}
+
+void TfrmEdit::ChangeSpectrogramRange(int deltaHz) {
+    const int page = analyses->ActivePage();
+    if (page != EditorAnalyses::NarrowBand && page != EditorAnalyses::WideBand)
+        return;
+    TframeSpectrogram& frame = analyses->SpectrogramPage(page);
+    // The width within half the rate, then the step.
+    const int64_t width = int64_t{frame.DisplayWidthHz()} + deltaHz;
+    if (width <= 0)
+        return;
+    TSpectrogramDefault& group = host.Settings().Spectrogram;
+    (page == EditorAnalyses::NarrowBand ? group.NBDisplayWidth : group.WBDisplayWidth) =
+        int32_t(width);
+    frame.SetDisplayWidthHz(uint32_t(width));
+    // A wider band always takes the quick pass; a narrower one follows the
+    // scroll mode, where the mode that leaves the page alone still redraws
+    // it, since only the picture of the old band is kept.
+    if (deltaHz < 0 && group.ScrollMode == 1)
+        frame.AnalyzeRequested();
+    else
+        frame.AnalyzeDisplay(true);
+    UpdateActions();
 }
 
 void TfrmEdit::DispatchF8() {
@@ -230,25 +325,6 @@ int AnalysisWidth(TWaveControl& control) {
 
 void TfrmEdit::RunSpectrogram(int page) {
     StopPlayback();
-    analyses->activePage = page;
-    const SpectrogramViewKind kind = page == EditorAnalyses::WideBand
-                                         ? SpectrogramViewKind::WideBand
-                                         : SpectrogramViewKind::NarrowBand;
-    const TAppDefault& settings = host.Settings();
-    const SpectrogramSettings values = SpectrogramSettingsFor(
-        kind, settings.Spectrogram, settings.Formant, wave->GetWorkingFormat().GetSamplingRate());
-    std::unique_ptr<TSpectrogram>& view =
-        page == EditorAnalyses::WideBand ? analyses->wideBand : analyses->narrowBand;
-    if (!view)
-        view = CreateSpectrogramView(wave, values);
-    else
-        ApplySpectrogramSettings(*view, values);
-    view->SetMessageService(&messages);
-    view->OnProgress = [this](const std::string& caption, uint64_t done, uint64_t total) {
-        return host.UpdateProgress(QString::fromStdString(caption), 0, ProgressStep(done, total),
-                                   kProgressSteps);
-    };
-    view->OnProgressEnd = [this] { host.UpdateProgress({}, 0, 0, 0); };
     // A selection becomes the display, and zoom-out returns from it.
     const Scope& selection = wave->SelectionScope();
     if (selection.GetLength() > 0) {
@@ -256,33 +332,30 @@ void TfrmEdit::RunSpectrogram(int page) {
         zoomHistory = state.display;
         waveControl->SetDisplay(state.selection);
     }
-    const Scope display(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength());
-    const WavePageLayout layout = waveControl->PageLayout();
-    analyses->ran[page] =
-        view->Analyze(display, AnalysisWidth(*waveControl), std::max(1, layout.band.height()));
     ShowAnalysisPage(page);
+    analyses->ran[page] = analyses->SpectrogramPage(page).AnalyzeRequested();
     AfterEdit(false);
 }
 
 void TfrmEdit::RunPower() {
     StopPlayback();
-    analyses->activePage = EditorAnalyses::Power;
+    ShowAnalysisPage(EditorAnalyses::Power);
     HostProgress progress(host);
-    analyses->power.SetSettings(PowerSettingsOf(host.Settings().Power));
-    analyses->power.SetProgress(&progress);
+    TPowerAnalyze& power = analyses->PowerAnalysis();
+    power.SetSettings(PowerSettingsOf(host.Settings().Power));
+    power.SetProgress(&progress);
     const Scope display(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength());
     analyses->ran[EditorAnalyses::Power] =
-        analyses->power.Analyze(display, AnalysisWidth(*waveControl), false);
-    analyses->power.SetProgress(nullptr);
-    ShowAnalysisPage(EditorAnalyses::Power);
+        power.Analyze(display, AnalysisWidth(*waveControl), false);
+    power.SetProgress(nullptr);
+    analysisPanel->PowerPage()->RefreshView();
     AfterEdit(false);
 }
 
 void TfrmEdit::RunFZero() {
     StopPlayback();
-    analyses->activePage = EditorAnalyses::FZero;
     HostProgress progress(host);
-    FZeroPlot& plot = analyses->fzero;
+    FZeroPlot& plot = analyses->FZeroTrack();
     plot.SetSettings(FZeroSettingsOf(host.Settings().F0));
     plot.SetProgress(&progress);
     zoomHistory = waveControl->Navigation().display;
@@ -296,13 +369,13 @@ void TfrmEdit::RunFZero() {
     waveControl->SetDisplay(
         {wave->DisplayScope().GetStart(), std::max<uint32_t>(wave->DisplayScope().GetLength(), 1)});
     ShowAnalysisPage(EditorAnalyses::FZero);
+    analysisPanel->UpdateView();
     AfterEdit(false);
 }
 
 void TfrmEdit::RunFormant() {
     StopPlayback();
-    analyses->activePage = EditorAnalyses::Formant;
-    TFormantAnalyze& formants = analyses->formants;
+    TFormantAnalyze& formants = analyses->Formants();
     formants.SetOptions(FormantOptionsFromSettings(host.Settings().Formant));
     formants.SetProgress([this](uint64_t done, uint64_t total) {
         return host.UpdateProgress("フォルマント分析", 0, ProgressStep(done, total),
@@ -314,6 +387,9 @@ void TfrmEdit::RunFormant() {
     formants.SetProgress(nullptr);
     host.UpdateProgress({}, 0, 0, 0);
     ShowAnalysisPage(EditorAnalyses::Formant);
+    // The underlay blanks what the new tracks find unvoiced.
+    analysisPanel->FormantPage()->AnalyzeDisplay(true);
+    analysisPanel->UpdateView();
     AfterEdit(false);
 }
 

@@ -11,8 +11,10 @@
 
 #include "Engine/Analysis/AutoSegment.h"
 #include "Engine/Wave/WaveObject.h"
+#include "Form/AnalysisPanel.h"
 #include "Form/DlgHDRec.h"
 #include "Form/EditorHost.h"
+#include "Form/FrmAnalyzer.h"
 #include "Form/WndEdit.h"
 #include "Platform/Audio/AudioDevice.h"
 #include "Platform/Desktop/MessageService.h"
@@ -121,6 +123,11 @@ void TfrmEdit::FocusChannel(int channel) {
                                          : "actView_PanCommon";
     ActionByName(checked)->setChecked(true);
     waveControl->update();
+    // Every page shows the channel now focused: the one shown analyses it
+    // at once, the others when they are shown.
+    analysisPanel->QuickPass();
+    if (analyzerWindow != nullptr && analyzerWindow->isVisible())
+        analyzerWindow->ShowAt(analyzerWindow->GetPosition());
     UpdateActions();
 }
 

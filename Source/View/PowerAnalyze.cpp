@@ -46,6 +46,8 @@ bool TPowerAnalyze::Analyze(const Scope& range, int /*width*/, bool quiet_) {
     if (document == nullptr || settings.frameShiftMs <= 0 || settings.windowWidthMs <= 0) {
         return false;
     }
+    analysedChannel = document->GetActiveChannel();
+    analysedRevision = document->GetRevision();
     const SoundFormat& format = document->GetWorkingFormat();
     const uint32_t rate = format.GetSamplingRate();
     const uint32_t f = WholeSamples(rate, settings.frameShiftMs * 0.001);

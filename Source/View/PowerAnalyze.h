@@ -42,6 +42,9 @@ public:
     uint32_t FrameShiftSamples() const { return frameShiftSamples; }
     uint32_t FrameShiftMs() const { return frameShiftMs; }
     const Scope& DisplayScope() const { return displayScope; }
+    // The channel and document revision the last analysis was asked for.
+    int AnalysedChannel() const { return analysedChannel; }
+    uint64_t AnalysedRevision() const { return analysedRevision; }
     bool IsQuiet() const { return quiet; }
 
     // The aligned analysis range [start, end) for a view range: the start
@@ -65,6 +68,8 @@ private:
     bool quiet = false;
     std::vector<float> values;
     Scope displayScope;
+    int analysedChannel = 0;
+    uint64_t analysedRevision = 0;
     uint32_t frameShiftMs = 0;
     uint32_t frameShiftSamples = 0;
     uint32_t firstFrameSample = 0;

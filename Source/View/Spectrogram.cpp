@@ -96,6 +96,11 @@ QImage TSpectrogramObject::Bitmap() const {
     return bitmap == nullptr ? QImage() : bitmap->copy();
 }
 
+QSize TSpectrogramObject::BitmapSize() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return bitmap == nullptr ? QSize() : bitmap->size();
+}
+
 void TSpectrogramObject::ClearBitmap(int width, int height) {
     std::lock_guard<std::mutex> guard(lock);
     scope = Scope();
@@ -144,6 +149,7 @@ bool TSpectrogram::Analyze(const Scope& requested, int width, int height) {
     ClearBitmap(width, height);
     format = document->GetWorkingFormat();
     channel = document->GetActiveChannel();
+    revision = document->GetRevision();
     const uint32_t rate = format.GetSamplingRate();
     // Both channels of a stereo sound at once have no one spectrogram.
     if (rate == 0 || (format.GetChannels() > 1 && channel == 0)) {

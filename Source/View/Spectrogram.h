@@ -81,8 +81,14 @@ public:
     bool IsLogScale() const { return logScale; }
     // The scope of the bitmap held; empty when none is.
     const Scope& GetScope() const { return scope; }
+    // The channel (0 both, 1 left, 2 right) and the document revision the
+    // bitmap held was analysed from.
+    int AnalysedChannel() const { return channel; }
+    uint64_t AnalysedRevision() const { return revision; }
     // A copy of the bitmap held (null when none), taken under the lock.
     QImage Bitmap() const;
+    // Its size; empty when none is held.
+    QSize BitmapSize() const;
     SpectrogramAnalyzer& GetAnalyzer() { return *analyzer; }
 
     // The information box for refusals, when not automatic; may be null.
@@ -96,6 +102,7 @@ protected:
 
     SoundFormat format;
     int channel = 0;
+    uint64_t revision = 0;
     Scope scope;
     uint32_t minFrequency = 0;
     uint32_t maxFrequency = 8000;

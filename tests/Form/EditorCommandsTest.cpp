@@ -513,7 +513,7 @@ TEST_F(EditorCommandsTest, AnalysesRunWithTheProgressDisplayAndF8Dispatches) {
     for (const Case& c : cases) {
         Trigger(e, c.command);
         EXPECT_TRUE(e->Analyses().ran[c.page]) << c.command;
-        EXPECT_EQ(e->Analyses().activePage, c.page) << c.command;
+        EXPECT_EQ(e->Analyses().ActivePage(), c.page) << c.command;
         EXPECT_TRUE(e->GetAnalysisPanel().isVisibleTo(e)) << c.command;
         EXPECT_EQ(e->GetAnalysisPanel().currentIndex(), c.page) << c.command;
         EXPECT_FALSE(window->IsBusy()) << c.command << ": the progress display is gone";
@@ -524,7 +524,7 @@ TEST_F(EditorCommandsTest, AnalysesRunWithTheProgressDisplayAndF8Dispatches) {
     e->UpdateActions();
     f8->trigger();
     EXPECT_TRUE(e->Analyses().ran[EditorAnalyses::Formant]);
-    EXPECT_EQ(e->Analyses().activePage, EditorAnalyses::Formant);
+    EXPECT_EQ(e->Analyses().ActivePage(), EditorAnalyses::Formant);
     Trigger(e, "actView_SpectrogramPanel");  // hides the panel
     EXPECT_FALSE(e->GetAnalysisPanel().isVisibleTo(e));
 
