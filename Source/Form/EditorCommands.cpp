@@ -17,6 +17,10 @@ bool SpectroExpandRule(const EditorState& s) {
 bool SpectroCutRule(const EditorState& s) {
     return SpectroRangeRule(s) && s.spectrogramRangeHz > kSpectrogramRangeStepHz;
 }
+// The short-time spectrum has no page in the analysis panel.
+bool Never(const EditorState&) {
+    return false;
+}
 bool Loaded(const EditorState& s) {
     return s.loaded;
 }
@@ -175,7 +179,7 @@ constexpr std::array kCommands = {
     C{"actView_PanRight", "右チャンネル(&2)", "Ctrl+2", G::View, Stereo, true},
     C{"actView_PanCommon", "両チャンネル(&3)", "Ctrl+3", G::View, Stereo, true},
     C{"actView_SpectrogramPanel", "分析パネル(&S)", "", G::View, Always, true, true},
-    C{"actView_VSpectrum", "分析パネル 短時間スペクトル(&V)", "", G::View, Later, true},
+    C{"actView_VSpectrum", "分析パネル 短時間スペクトル(&V)", "", G::View, Never, true},
     C{"actView_BasicToolbar", "標準(&B)", "", G::View, Always, true, true},
     C{"actView_MarkToolbar", "マーク(&M)", "", G::View, Always, true},
 

@@ -29,12 +29,12 @@ PlotExportSources TfrmEdit::PlotSources() {
     PlotExportSources sources;
     sources.wave = wave;
     sources.drawer = &waveControl->GetDrawer();
-    sources.narrowBand = analyses->narrowBand.get();
-    sources.wideBand = analyses->wideBand.get();
-    if (analyses->fzero.HasDocument())
-        sources.fzero = &analyses->fzero.Document();
-    sources.power = &analyses->power;
-    sources.formants = &analyses->formants;
+    sources.narrowBand = &analyses->Spectrogram(EditorAnalyses::NarrowBand);
+    sources.wideBand = &analyses->Spectrogram(EditorAnalyses::WideBand);
+    if (analyses->FZeroTrack().HasDocument())
+        sources.fzero = &analyses->FZeroTrack().Document();
+    sources.power = &analyses->PowerAnalysis();
+    sources.formants = &analyses->Formants();
     sources.formantStyle = FormantDotStyleFromSettings(settings.Formant);
     if (MarkObject* marks = Marks()) {
         sources.marks = marks;
@@ -55,7 +55,7 @@ PlotExportSources TfrmEdit::PlotSources() {
 PlotPrecheck TfrmEdit::ShownPlot() const {
     PlotPrecheck shown;
     shown.analysisShown = analysisPanel->isVisibleTo(this);
-    shown.page = analyses->activePage;
+    shown.page = analyses->ActivePage();
     return shown;
 }
 
@@ -113,8 +113,8 @@ void TfrmEdit::PrintShown(const PdfTargetChooser& choosePdf) {
                 break;
             }
             case EditorAnalyses::Power:
-                contents.push_back(
-                    std::make_shared<ExpPowerContent>(analyses->power, sources.powerDispMaxDb));
+                contents.push_back(std::make_shared<ExpPowerContent>(analyses->PowerAnalysis(),
+                                                                     sources.powerDispMaxDb));
                 break;
             case EditorAnalyses::FZero:
                 if (sources.fzero != nullptr)
@@ -125,7 +125,7 @@ void TfrmEdit::PrintShown(const PdfTargetChooser& choosePdf) {
                         rate));
                 break;
             case EditorAnalyses::Formant:
-                contents.push_back(std::make_shared<ExpFormantContent>(analyses->formants,
+                contents.push_back(std::make_shared<ExpFormantContent>(analyses->Formants(),
                                                                        sources.formantStyle, rate));
                 break;
             default:
