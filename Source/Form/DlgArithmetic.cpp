@@ -35,7 +35,7 @@ TfrmArithmeticDlg::TfrmArithmeticDlg(Mode mode_, MessageService& messages_, QWid
     // Five characters for a constant, six for a factor.
     numValue->setMaximumWidth(fontMetrics().horizontalAdvance(IsFactor() ? "000000" : "00000") * 3);
     auto* form = new QFormLayout;
-    ParamDialog::AddRow(form, IsFactor() ? "係数(&F):" : "定数(&V):", numValue, "");
+    ParamDialog::AddRow(form, IsFactor() ? tr("係数(&F):") : tr("定数(&V):"), numValue, "");
     ParamDialog::Finish(this, form);
     SetValue(IsFactor() ? 1.0 : EditLimits::kConstant.low);
 }

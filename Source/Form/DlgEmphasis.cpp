@@ -14,7 +14,7 @@ TfrmEmphasisDlg::TfrmEmphasisDlg(Mode mode_, QWidget* parent) : QDialog(parent),
     numFactor->setSingleStep(0.01);
     numFactor->setValue(0.98);
     auto* form = new QFormLayout;
-    ParamDialog::AddRow(form, "係数(&F):", numFactor, "");
+    ParamDialog::AddRow(form, tr("係数(&F):"), numFactor, "");
     ParamDialog::Finish(this, form);
 }
 

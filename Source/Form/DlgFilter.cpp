@@ -29,10 +29,10 @@ TfrmFilterDlg::TfrmFilterDlg(Mode mode_, uint32_t samplingRate_, MessageService&
     numRipple = NumberField("numRipple", EditLimits::kFilterDb);
     numGain = NumberField("numGain", EditLimits::kFilterDb);
     auto* form = new QFormLayout;
-    AddRow(form, "カットオフ(&C):", numCutoff, "Hz");
-    AddRow(form, "エッジ(&E):", numEdge, "Hz");
-    AddRow(form, "リップル幅(&R):", numRipple, "dB");
-    AddRow(form, "阻止域ゲイン(&G):", numGain, "dB");
+    AddRow(form, tr("カットオフ(&C):"), numCutoff, "Hz");
+    AddRow(form, tr("エッジ(&E):"), numEdge, "Hz");
+    AddRow(form, tr("リップル幅(&R):"), numRipple, "dB");
+    AddRow(form, tr("阻止域ゲイン(&G):"), numGain, "dB");
     Finish(this, form);
     Load(TFilterDefault(""));
 }

@@ -40,9 +40,9 @@ TfrmSignalDlg::TfrmSignalDlg(SignalGenerator::Shape shape_, uint32_t samplingRat
                                       EditLimits::kHzDecimals};
     numFrequency = NumberField("numFrequency", frequency);
     auto* form = new QFormLayout;
-    AddRow(form, "長さ(&L):", numLength, "ms");
-    AddRow(form, "振幅(&A):", numAmplitude, "dB");
-    AddRow(form, "周波数(&F):", numFrequency, "Hz");
+    AddRow(form, tr("長さ(&L):"), numLength, "ms");
+    AddRow(form, tr("振幅(&A):"), numAmplitude, "dB");
+    AddRow(form, tr("周波数(&F):"), numFrequency, "Hz");
     if (shape == SignalGenerator::Shape::Noise) {
         form->setRowVisible(form->rowCount() - 1, false);
     }

@@ -32,7 +32,8 @@
 namespace {
 
 constexpr int kLabelAreaHeight = 120;
-constexpr const char* kSaveUnnamedSetQuestion = "マークファイルは変更されています。保存しますか？";
+constexpr const char* kSaveUnnamedSetQuestion =
+    QT_TRANSLATE_NOOP("TfrmEdit", "マークファイルは変更されています。保存しますか？");
 
 QString Filled(const char* pattern, const QString& value) {
     return QString(pattern).replace("%s", value);
@@ -152,14 +153,14 @@ void TfrmEdit::BuildMarkToolbar() {
     toolbar->setObjectName("tbrMark");
     toolbar->setIconSize(QSize(16, 16));
     const std::pair<const char*, const char*> buttons[] = {
-        {"actMark_Add", "追加"},
-        {"actMark_Delete", "削除"},
+        {"actMark_Add", QT_TRANSLATE_NOOP("TfrmEdit", "追加")},
+        {"actMark_Delete", QT_TRANSLATE_NOOP("TfrmEdit", "削除")},
         {"actMark_SelPrev", "◀"},
         {"actMark_SelNext", "▶"},
     };
     for (const auto& [name, text] : buttons) {
         QAction* action = ActionByName(name);
-        QAction* button = toolbar->addAction(QString::fromUtf8(text));
+        QAction* button = toolbar->addAction(tr(text));
         button->setToolTip(action->text().remove('&').section("...", 0, 0));
         connect(button, &QAction::triggered, action, &QAction::trigger);
         connect(action, &QAction::changed, button,
@@ -167,7 +168,7 @@ void TfrmEdit::BuildMarkToolbar() {
     }
     colorButton = new QToolButton;
     colorButton->setObjectName("btnColorSelect");
-    colorButton->setToolTip("カラーパレット");
+    colorButton->setToolTip(tr("カラーパレット"));
     colorButton->setCheckable(true);
     toolbar->addWidget(colorButton);
     connect(colorButton, &QToolButton::clicked, this, &TfrmEdit::ToggleColorPalette);
@@ -302,7 +303,7 @@ bool TfrmEdit::SetEmptyMarkData() {
     if (MarkObject* marks = Marks(); marks != nullptr && marks->IsModified()) {
         const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
         const std::string question = name.isEmpty()
-                                         ? std::string(kSaveUnnamedSetQuestion)
+                                         ? tr(kSaveUnnamedSetQuestion).toStdString()
                                          : Filled(kSaveMarksQuestion, name).toStdString();
         switch (messages.AskYesNoCancel(question)) {
             case MessageService::Answer::Cancel:
@@ -412,7 +413,7 @@ bool TfrmEdit::CloseMarkFile() {
     if (marks->IsModified()) {
         const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
         const std::string question = name.isEmpty()
-                                         ? std::string(kSaveUnnamedSetQuestion)
+                                         ? tr(kSaveUnnamedSetQuestion).toStdString()
                                          : Filled(kSaveMarksQuestion, name).toStdString();
         switch (messages.AskYesNoCancel(question)) {
             case MessageService::Answer::Cancel:
