@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "Engine/UiText.h"
+
 namespace UiLanguage {
 
 namespace {
@@ -18,6 +20,10 @@ bool Load(QCoreApplication& app, const QString& name, const QString& folder) {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+std::string TranslateEngineText(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
 }
 
 }  // namespace
@@ -37,6 +43,7 @@ Language Install(QCoreApplication& app) {
 }
 
 bool Install(QCoreApplication& app, Language language) {
+    UiText::SetTranslator(TranslateEngineText);
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (language == Language::Japanese) {
         // The toolkit's standard buttons in Japanese; the program's own
