@@ -1,5 +1,6 @@
 #include "Form/DlgFilter.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 
@@ -22,8 +23,9 @@ TfrmFilterDlg::TfrmFilterDlg(Mode mode_, uint32_t samplingRate_, MessageService&
     : QDialog(parent), mode(mode_), samplingRate(samplingRate_), messages(messages_) {
     using namespace ParamDialog;
     setObjectName("TfrmFilterDlg");
-    setWindowTitle(QString::fromUtf8(mode == Mode::Lowpass ? EditLimits::k18LowpassTitle
-                                                           : EditLimits::k20HighpassTitle));
+    setWindowTitle(QCoreApplication::translate("EditLimits", mode == Mode::Lowpass
+                                                                 ? EditLimits::k18LowpassTitle
+                                                                 : EditLimits::k20HighpassTitle));
     numCutoff = NumberField("numCutoff", kFrequencyField);
     numEdge = NumberField("numEdge", kFrequencyField);
     numRipple = NumberField("numRipple", EditLimits::kFilterDb);
@@ -63,13 +65,13 @@ void TfrmFilterDlg::accept() {
     double edge = numEdge->value();
     const char* problem = EditLimits::CheckFilterEdges(cutoff, edge, samplingRate);
     if (problem == EditLimits::kFilterFrequencyRange) {
-        messages.ShowWarning(problem);
+        messages.ShowWarning(QCoreApplication::translate("EditLimits", problem).toStdString());
         return;
     }
     numCutoff->setValue(cutoff);
     numEdge->setValue(edge);
     if (problem != nullptr) {
-        messages.ShowError(problem, 0);
+        messages.ShowError(QCoreApplication::translate("EditLimits", problem).toStdString(), 0);
         reject();
         return;
     }

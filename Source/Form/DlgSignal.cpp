@@ -1,5 +1,6 @@
 #include "Form/DlgSignal.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -32,7 +33,7 @@ TfrmSignalDlg::TfrmSignalDlg(SignalGenerator::Shape shape_, uint32_t samplingRat
     : QDialog(parent), shape(shape_) {
     using namespace ParamDialog;
     setObjectName("TfrmSignalDlg");
-    setWindowTitle(QString::fromUtf8(SignalTitle(shape)));
+    setWindowTitle(QCoreApplication::translate("EditLimits", SignalTitle(shape)));
     numLength = NumberField("numLength", EditLimits::kSignalMs);
     numAmplitude = NumberField("numAmplitude", EditLimits::kSignalDb);
     const EditLimits::Range frequency{EditLimits::kLowestHz,
