@@ -31,37 +31,26 @@ const fs::path kTranslationFile = kSourceDir / "Form" / "translations" / "tessiv
 
 // Texts that are Japanese but not user-interface texts, so they are never
 // translated: command-line output (locale-independent by rule; it names
-// the Japanese operation beside the English one) and texts written into
-// files.
-constexpr const char* kNotWrappedYet = "not wrapped yet";
+// the Japanese operation beside the English one) and the texts drawn into
+// exported plots, whose language the plot's own setting chooses.
 struct Exception {
     const char* path;  // below Source/, a folder when it ends in '/'
+    const char* text;  // one text of the file, or null for all of them
     const char* why;
 };
+constexpr const char* kPlotLanguage = "a plot text in the language the plot export asks for";
 const Exception kExceptions[] = {
-    {"Cli/", "tessivox-cli output stays the same in every locale"},
-    // Still to be wrapped: each row goes when its file's texts are.
-    {"Engine/Analysis/FZeroFileCommands.h", kNotWrappedYet},
-    {"Engine/Analysis/FZeroPlotObject.h", kNotWrappedYet},
-    {"Engine/File/SndFileType.cpp", kNotWrappedYet},
-    {"Engine/Mark/MarkControl.h", kNotWrappedYet},
-    {"Engine/Mark/MarkTexts.h", kNotWrappedYet},
-    {"Engine/Mark/SplitWave.cpp", kNotWrappedYet},
-    {"Engine/Wave/EditLimits.h", kNotWrappedYet},
-    {"Engine/Wave/SoundClipboard.h", kNotWrappedYet},
-    {"Form/DlgOption.cpp", kNotWrappedYet},
-    {"Form/FormantFileDialogs.cpp", kNotWrappedYet},
-    {"Form/FrmPlotExport.cpp", kNotWrappedYet},
-    {"Form/PagePrint.cpp", kNotWrappedYet},
-    {"Form/PlotExportCommands.cpp", kNotWrappedYet},
-    {"Platform/Desktop/MessageService.h", kNotWrappedYet},
-    {"Settings/OptionsModel.cpp", kNotWrappedYet},
-    {"Settings/OptionsModel.h", kNotWrappedYet},
-    {"View/ExportContents.cpp", kNotWrappedYet},
-    {"View/ExportPlot.cpp", kNotWrappedYet},
-    {"View/PowerAnalyze.cpp", kNotWrappedYet},
-    {"View/Spectrogram.h", kNotWrappedYet},
-    {"View/ViewAxes.cpp", kNotWrappedYet},
+    {"Cli/", nullptr, "tessivox-cli output stays the same in every locale"},
+    {"View/ExportContents.cpp", nullptr, kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", "波形ファイル名: ", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", "     マークファイル名: ", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", "     f0ファイル名: ", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", " 窓幅: ", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", " 窓タイプ: ", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", " フレームシフト: ", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", " プリエンファシス: ", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", "狭帯域スペクトログラム分析設定:", kPlotLanguage},
+    {"Form/FrmPlotExport.cpp", "広帯域スペクトログラム分析設定:", kPlotLanguage},
 };
 
 // The calls that hand a text to the translation.
@@ -227,13 +216,14 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-const Exception* ExceptionFor(const std::string& relative) {
+bool IsException(const std::string& relative, const std::string& text) {
     for (const Exception& e : kExceptions) {
         const std::string path = e.path;
-        if (path.back() == '/' ? relative.rfind(path, 0) == 0 : relative == path)
-            return &e;
+        const bool inPath = path.back() == '/' ? relative.rfind(path, 0) == 0 : relative == path;
+        if (inPath && (e.text == nullptr || text == e.text))
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 struct SourceText {
@@ -253,10 +243,8 @@ void CollectSourceTexts(std::vector<SourceText>& wrapped, std::vector<SourceText
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         const std::string relative = fs::relative(file, kSourceDir).generic_string();
-        if (ExceptionFor(relative) != nullptr)
-            continue;
         for (const Literal& literal : ReadLiterals(ReadText(file))) {
-            if (!literal.japanese)
+            if (!literal.japanese || IsException(relative, literal.text))
                 continue;
             SourceText text{"Source/" + relative + ":" + std::to_string(literal.line),
                             literal.text};
@@ -312,6 +300,47 @@ QSet<QString> Placeholders(const QString& text) {
     for (const auto& match : placeholder.globalMatch(text))
         found.insert(match.captured(0));
     return found;
+}
+
+// The reader the source check rests on: what it takes for wrapped, what for
+// not, and what it skips.
+TEST(UiTexts, SourceReaderFindsTheCallAroundEachText) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* text;  // the one Japanese text expected, null for none
+        bool wrapped;
+    };
+    const Case kCases[] = {
+        {"tr", "label->setText(tr(\"開く\"));", "開く", true},
+        {"translate", "QCoreApplication::translate(\"Ctx\", \"開く\");", "開く", true},
+        {"no-op mark", "const char* k = QT_TRANSLATE_NOOP(\"Ctx\", \"開く\");", "開く", true},
+        {"pieces joined", "tr(\"開\"\n   \"く\")", "開く", true},
+        {"inner call", "tr(\"開く\").arg(QString(\"x\"))", "開く", true},
+        {"plain argument", "label->setText(QString(\"開く\"));", "開く", false},
+        {"table", "const char* k[] = {\"開く\"};", "開く", false},
+        {"raw string", "QString(R\"(開く)\")", "開く", false},
+        {"escapes kept apart", "tr(\"\\\"開\\n\")", "\"開\n", true},
+        {"line comment", "// tr is not here: \"開く\"\nint x;", nullptr, false},
+        {"block comment", "/* \"開く\" */ int x;", nullptr, false},
+        {"char and separator", "char q = '\"'; int n = 1'000; f(\"開く\");", "開く", false},
+        {"ascii only", "f(\"open\");", nullptr, false},
+    };
+    for (const Case& c : kCases) {
+        std::vector<Literal> japanese;
+        for (const Literal& literal : ReadLiterals(c.code)) {
+            if (literal.japanese)
+                japanese.push_back(literal);
+        }
+        if (c.text == nullptr) {
+            EXPECT_TRUE(japanese.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(japanese.size(), 1u) << c.name;
+        EXPECT_EQ(japanese[0].text, c.text) << c.name;
+        EXPECT_EQ(kTranslationCalls.count(japanese[0].call) == 1, c.wrapped)
+            << c.name << ": call " << japanese[0].call;
+    }
 }
 
 TEST(UiTexts, EveryJapaneseTextGoesThroughTheTranslation) {

@@ -2,6 +2,79 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>EditLimits</name>
+    <message>
+        <source>加算</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>減算</source>
+        <translation>Subtract</translation>
+    </message>
+    <message>
+        <source>乗算</source>
+        <translation>Multiply</translation>
+    </message>
+    <message>
+        <source>除算</source>
+        <translation>Divide</translation>
+    </message>
+    <message>
+        <source>0 で割ることは出来ません。</source>
+        <translation>Cannot divide by 0.</translation>
+    </message>
+    <message>
+        <source>ローパスフィルター</source>
+        <translation>Low-Pass Filter</translation>
+    </message>
+    <message>
+        <source>カットオフとエッジに同じ周波数が指定されています。
+カットオフとエッジには、同じ周波数を指定できません。</source>
+        <translation>The cutoff and the edge have the same frequency.
+The cutoff and the edge cannot be the same frequency.</translation>
+    </message>
+    <message>
+        <source>ハイパスフィルター</source>
+        <translation>High-Pass Filter</translation>
+    </message>
+    <message>
+        <source>プリエンファシス</source>
+        <translation>Pre-Emphasis</translation>
+    </message>
+    <message>
+        <source>ディエンファシス</source>
+        <translation>De-Emphasis</translation>
+    </message>
+    <message>
+        <source>サイン波</source>
+        <translation>Sine Wave</translation>
+    </message>
+    <message>
+        <source>方形波</source>
+        <translation>Rectangle Wave</translation>
+    </message>
+    <message>
+        <source>三角波</source>
+        <translation>Triangle Wave</translation>
+    </message>
+    <message>
+        <source>ノコギリ波</source>
+        <translation>Sawtooth Wave</translation>
+    </message>
+    <message>
+        <source>パルス</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>ノイズ</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>１Hz～ナイキスト周波数以下の値を設定してください。</source>
+        <translation>Enter a value from 1 Hz up to the Nyquist frequency.</translation>
+    </message>
+</context>
+<context>
     <name>EditorCommands</name>
     <message>
         <source>時間窓(&amp;W)</source>
@@ -53,7 +126,7 @@
     </message>
     <message>
         <source>マークファイルを別名で保存(&amp;E)...</source>
-        <translation>Save Mark File As(&amp;E)...</translation>
+        <translation>Save Mark Fil&amp;e As...</translation>
     </message>
     <message>
         <source>f0分析結果のインポート(&amp;T)...</source>
@@ -213,7 +286,7 @@
     </message>
     <message>
         <source>ポーズ(&amp;I)...</source>
-        <translation>Pause(&amp;I)...</translation>
+        <translation>&amp;Insert Pause...</translation>
     </message>
     <message>
         <source>サイン波(&amp;S)...</source>
@@ -317,7 +390,7 @@
     </message>
     <message>
         <source>再生(&amp;S)</source>
-        <translation>Play(&amp;S)</translation>
+        <translation>Play &amp;Selection</translation>
     </message>
     <message>
         <source>全体再生(&amp;A)</source>
@@ -361,6 +434,166 @@
     </message>
 </context>
 <context>
+    <name>ExportPlot</name>
+    <message>
+        <source>波形</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>狭帯域スペクトログラム</source>
+        <translation>Narrow-Band Spectrogram</translation>
+    </message>
+    <message>
+        <source>広帯域スペクトログラム</source>
+        <translation>Wide-Band Spectrogram</translation>
+    </message>
+    <message>
+        <source>f0(基本周波数)</source>
+        <translation>F0 (fundamental frequency)</translation>
+    </message>
+    <message>
+        <source>f0 + 狭帯域スペクトログラム</source>
+        <translation>F0 + narrow-band spectrogram</translation>
+    </message>
+    <message>
+        <source>フォルマント</source>
+        <translation>Formant</translation>
+    </message>
+    <message>
+        <source>フォルマント + 広帯域スペクトログラム</source>
+        <translation>Formants + wide-band spectrogram</translation>
+    </message>
+    <message>
+        <source>パワー</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>時間軸めもり</source>
+        <translation>Time axis</translation>
+    </message>
+    <message>
+        <source>幅と高さは 1 から 9999.9 mm の間で指定してください。</source>
+        <translation>Enter a width and height between 1 and 9999.9 mm.</translation>
+    </message>
+    <message>
+        <source>解像度は 1 から 2400 dpi の間で指定してください。</source>
+        <translation>Enter a resolution between 1 and 2400 dpi.</translation>
+    </message>
+    <message>
+        <source>この大きさと解像度では画像が 1 ピクセルに満たないため出力できません。</source>
+        <translation>At this size and resolution the image would be smaller than 1 pixel, so it cannot be written.</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます (%1 x %2 ピクセル)。幅、高さまたは解像度を小さくしてください。</source>
+        <translation>The image is too large (%1 x %2 pixels). Reduce the width, height or resolution.</translation>
+    </message>
+</context>
+<context>
+    <name>FZeroPlotObject</name>
+    <message>
+        <source>基本周波数分析</source>
+        <translation>F0 Analysis</translation>
+    </message>
+</context>
+<context>
+    <name>FZeroTexts</name>
+    <message>
+        <source>f0分析(&amp;F)</source>
+        <translation>&amp;F0 Analysis</translation>
+    </message>
+    <message>
+        <source>f0値を再計算(&amp;R)</source>
+        <translation>&amp;Recalculate F0</translation>
+    </message>
+    <message>
+        <source>有声に修正［赤］(&amp;V)</source>
+        <translation>Set &amp;Voiced [Red]</translation>
+    </message>
+    <message>
+        <source>無声に修正［青］(&amp;U)</source>
+        <translation>Set &amp;Unvoiced [Blue]</translation>
+    </message>
+    <message>
+        <source>f0が見えない［緑］(&amp;I)</source>
+        <translation>F0 &amp;Invisible [Green]</translation>
+    </message>
+    <message>
+        <source>帯が１本のみ［ピンク］(&amp;O)</source>
+        <translation>&amp;One Band Only [Pink]</translation>
+    </message>
+    <message>
+        <source>不明［黄］(&amp;X)</source>
+        <translation>Unknown [Yellow](&amp;X)</translation>
+    </message>
+    <message>
+        <source>f0分析結果のクリア(&amp;D)</source>
+        <translation>&amp;Discard F0 Results</translation>
+    </message>
+    <message>
+        <source>f0分析結果をクリアしますか？</source>
+        <translation>Clear the F0 results?</translation>
+    </message>
+    <message>
+        <source>f0分析結果のインポート(&amp;T)...</source>
+        <translation>Impor&amp;t F0 Results...</translation>
+    </message>
+    <message>
+        <source>f0分析結果のエクスポート(&amp;F)</source>
+        <translation>Export &amp;F0 Results</translation>
+    </message>
+    <message>
+        <source>f0分析結果のエクスポート(&amp;F)...</source>
+        <translation>Export &amp;F0 Results...</translation>
+    </message>
+    <message>
+        <source>F0値ファイルを閉じる(&amp;Q)</source>
+        <translation>Close F0 File(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>F0ファイルを開く</source>
+        <translation>Open F0 File</translation>
+    </message>
+    <message>
+        <source>F0ファイルに名前を付けて保存</source>
+        <translation>Save F0 File As</translation>
+    </message>
+    <message>
+        <source>テキスト形式(*.txt)|*.txt|F0ファイル(*.xf0)|*.xf0</source>
+        <translation>Text (*.txt)|*.txt|F0 file (*.xf0)|*.xf0</translation>
+    </message>
+    <message>
+        <source>%s は、読み出し専用のファイルです。</source>
+        <translation>%s is a read-only file.</translation>
+    </message>
+    <message>
+        <source>F0値ファイル &apos;%s&apos; は変更されています。保存しますか？</source>
+        <translation>The F0 file &apos;%s&apos; has been modified. Save it?</translation>
+    </message>
+    <message>
+        <source>F0値ファイルは変更されています。保存しますか？</source>
+        <translation>The F0 file has been modified. Save it?</translation>
+    </message>
+</context>
+<context>
+    <name>FormantFileDialogs</name>
+    <message>
+        <source>テキストファイル (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+    <message>
+        <source>フォルマントファイル (*.xfn)</source>
+        <translation>Formant file (*.xfn)</translation>
+    </message>
+    <message>
+        <source>フォルマント分析結果のインポート</source>
+        <translation>Import Formant Results</translation>
+    </message>
+    <message>
+        <source>フォルマント分析結果のエクスポート</source>
+        <translation>Export Formant Results</translation>
+    </message>
+</context>
+<context>
     <name>HDRecMsg</name>
     <message>
         <source>音が大きすぎます</source>
@@ -380,6 +613,29 @@
     </message>
 </context>
 <context>
+    <name>MarkControl</name>
+    <message>
+        <source>%10.3f 秒 (%d行目) のマークを削除してよろしいですか？</source>
+        <translation>Delete the mark at %10.3f s (row %d)?</translation>
+    </message>
+    <message>
+        <source>%10.3f 秒 (%d行目) のマークは移動ロックされています
+削除してよろしいですか？</source>
+        <translation>The mark at %10.3f s (row %d) is locked.
+Delete it anyway?</translation>
+    </message>
+    <message>
+        <source>%10.3f 秒 (%d行目) のマークは移動ロックされています。
+削除してよろしいですか？</source>
+        <translation>The mark at %10.3f s (row %d) is locked.
+Delete it anyway?</translation>
+    </message>
+    <message>
+        <source>%d 個のマークが選択されています。削除してよろしいですか？</source>
+        <translation>%d marks are selected. Delete them?</translation>
+    </message>
+</context>
+<context>
     <name>MarkListModel</name>
     <message>
         <source>時間</source>
@@ -388,6 +644,410 @@
     <message>
         <source>ラベル</source>
         <translation>Label</translation>
+    </message>
+</context>
+<context>
+    <name>MarkTexts</name>
+    <message>
+        <source>マークファイルを開く</source>
+        <translation>Open Mark File</translation>
+    </message>
+    <message>
+        <source>マークファイルに名前を付けて保存</source>
+        <translation>Save Mark File As</translation>
+    </message>
+    <message>
+        <source>マークファイル (*.xk3)|*.xk3|Tessivox 5 マークファイル (*.xk2)|*.xk2|Tessivox 3.5 マークファイル (*.xmk)|*.xmk</source>
+        <translation>Mark file (*.xk3)|*.xk3|Tessivox 5 mark file (*.xk2)|*.xk2|Tessivox 3.5 mark file (*.xmk)|*.xmk</translation>
+    </message>
+    <message>
+        <source>マークファイル &apos;%s&apos; が見つかりません。
+ファイル名及びファイルの保存場所が正しいか確認してください。</source>
+        <translation>The mark file &apos;%s&apos; cannot be found.
+Check the file name and its location.</translation>
+    </message>
+    <message>
+        <source>マークファイル &apos;%s&apos; は保存出来ませんでした。
+ディスクの空き容量又はアクセス権を確認してください。</source>
+        <translation>The mark file &apos;%s&apos; could not be saved.
+Check the free disk space and the access rights.</translation>
+    </message>
+    <message>
+        <source>%s は、読み出し専用のファイルです。</source>
+        <translation>%s is a read-only file.</translation>
+    </message>
+    <message>
+        <source>（読み込み専用）</source>
+        <translation> (read-only)</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>古いファイル形式で出力する保存する場合、一部の情報が失われる可能性があります。</source>
+        <translation>Saving in an older file format may lose some information.</translation>
+    </message>
+    <message>
+        <source>ファイルの書き込みに失敗しました。
+指定したファイルが書き込み禁止でないか、ディスクに空きがあるかを確認してください。</source>
+        <translation>The file could not be written.
+Check that the file is not write-protected and that the disk has free space.</translation>
+    </message>
+    <message>
+        <source>%d 行目でエラーが発生しました。
+指定したファイルが書き込み禁止でないか、ディスクに空きがあるかを確認してください。</source>
+        <translation>An error occurred at line %d.
+Check that the file is not write-protected and that the disk has free space.</translation>
+    </message>
+    <message>
+        <source>ファイルの読み込みに失敗しました。
+ファイルが正しいか確認してください。</source>
+        <translation>The file could not be read.
+Check that the file is correct.</translation>
+    </message>
+    <message>
+        <source>%d 行目でエラーが発生しました。
+ファイルが正しいか確認してください。</source>
+        <translation>An error occurred at line %d.
+Check that the file is correct.</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>マークファイル情報</source>
+        <translation>Mark File Information</translation>
+    </message>
+    <message>
+        <source>ファイルパス(&amp;P):</source>
+        <translation>File &amp;path:</translation>
+    </message>
+    <message>
+        <source>&lt;未保存&gt;</source>
+        <translation>&lt;not saved&gt;</translation>
+    </message>
+    <message>
+        <source>コメント(&amp;C):</source>
+        <translation>&amp;Comment:</translation>
+    </message>
+    <message>
+        <source>マークファイル &apos;無題&apos; は変更されています。保存しますか？</source>
+        <translation>The mark file &apos;Untitled&apos; has been modified. Save it?</translation>
+    </message>
+    <message>
+        <source>マークファイル &apos;%s&apos; は変更されています。保存しますか？</source>
+        <translation>The mark file &apos;%s&apos; has been modified. Save it?</translation>
+    </message>
+    <message>
+        <source>テキストファイルから読み込む(&amp;I)...</source>
+        <translation>&amp;Import from Text File...</translation>
+    </message>
+    <message>
+        <source>テキストファイルに書き出す(&amp;E)...</source>
+        <translation>&amp;Export to Text File...</translation>
+    </message>
+    <message>
+        <source>CSJ 転記テキストファイル(*.trn)|*.trn|HTK ラベルファイル(*.lab)|*.lab|テキスト形式マークファイル(*.mrk;*.lbl)|*.mrk;*.lbl|すべてのファイル(*.*)|*.*</source>
+        <translation>CSJ transcription file (*.trn)|*.trn|HTK label file (*.lab)|*.lab|Text mark file (*.mrk;*.lbl)|*.mrk;*.lbl|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>ファイル形式の選択</source>
+        <translation>Choose File Format</translation>
+    </message>
+    <message>
+        <source>ファイル形式を選択してください。</source>
+        <translation>Choose the file format.</translation>
+    </message>
+    <message>
+        <source>CSJ 転記テキストファイル</source>
+        <translation>CSJ transcription file</translation>
+    </message>
+    <message>
+        <source>HTK ラベルファイル</source>
+        <translation>HTK label file</translation>
+    </message>
+    <message>
+        <source>テキスト形式マークファイル</source>
+        <translation>Text mark file</translation>
+    </message>
+    <message>
+        <source>マーク情報をテキスト形式で保存できませんでした。
+ディスクの空き容量または、ディスクのアクセス権を確認してください。</source>
+        <translation>The marks could not be saved as text.
+Check the free disk space and the access rights.</translation>
+    </message>
+    <message>
+        <source>ラベルの検索</source>
+        <translation>Find Label</translation>
+    </message>
+    <message>
+        <source>検索文字列(&amp;S):</source>
+        <translation>&amp;Search for:</translation>
+    </message>
+    <message>
+        <source>大文字/小文字と区別する</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>最初のマークから検索する</source>
+        <translation>Search from the first mark</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>波形切り出し</source>
+        <translation>Cut Out by Marks</translation>
+    </message>
+    <message>
+        <source>マークを境にすべて切り出し(&amp;C)</source>
+        <translation>&amp;Cut at every mark</translation>
+    </message>
+    <message>
+        <source>隣り合うマークの間を切り出し(&amp;S)</source>
+        <translation>Cut between &amp;successive marks</translation>
+    </message>
+    <message>
+        <source>ペアリングされたマーク部分を切り出し(&amp;P)</source>
+        <translation>Cut &amp;paired mark spans</translation>
+    </message>
+    <message>
+        <source>切り出し方法を選択します。</source>
+        <translation>Choose how to cut.</translation>
+    </message>
+    <message>
+        <source>切り出すファイルの設定を行います。</source>
+        <translation>Set up the files to write.</translation>
+    </message>
+    <message>
+        <source>切り出しファイルを出力するフォルダを選択します。</source>
+        <translation>Choose the folder for the files.</translation>
+    </message>
+    <message>
+        <source>切り出しマージンを設定します。</source>
+        <translation>Set the cut margin.</translation>
+    </message>
+    <message>
+        <source>［実行］をクリックすると切り出しを開始します。</source>
+        <translation>Click [Run] to start cutting.</translation>
+    </message>
+    <message>
+        <source>ベースネーム(&amp;B):</source>
+        <translation>&amp;Base name:</translation>
+    </message>
+    <message>
+        <source>&amp;WAVE ファイル</source>
+        <translation>&amp;WAVE file</translation>
+    </message>
+    <message>
+        <source>&amp;AIFF ファイル</source>
+        <translation>&amp;AIFF file</translation>
+    </message>
+    <message>
+        <source>A&amp;U ファイル</source>
+        <translation>A&amp;U file</translation>
+    </message>
+    <message>
+        <source>&amp;CSL&#x3000;ファイル</source>
+        <translation>&amp;CSL file</translation>
+    </message>
+    <message>
+        <source>&amp;PCM ファイル</source>
+        <translation>&amp;PCM file</translation>
+    </message>
+    <message>
+        <source>拡張子(&amp;E):</source>
+        <translation>&amp;Extension:</translation>
+    </message>
+    <message>
+        <source>必要な空きディスク領域:</source>
+        <translation>Disk space needed:</translation>
+    </message>
+    <message>
+        <source>ディスクの空き領域:</source>
+        <translation>Free disk space:</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>切り出しマージン:</source>
+        <translation>Cut margin:</translation>
+    </message>
+    <message>
+        <source>ミリ秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>次へ(&amp;N) &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>&lt; 前へ(&amp;B)</source>
+        <translation>&lt; &amp;Back</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>実行(&amp;N)</source>
+        <translation>Ru&amp;n</translation>
+    </message>
+    <message>
+        <source>変更(&amp;R)...</source>
+        <translation>Change Folde&amp;r...</translation>
+    </message>
+    <message>
+        <source>ディレクトリを選択して下さい。</source>
+        <translation>Select a folder.</translation>
+    </message>
+    <message>
+        <source>現在設定されている出力先ディレクトリには作成するファイルと同名のファイルが存在します。
+この設定で処理を実行すると同名のファイルを上書きします。
+
+出力先ディレクトリを変更しますか？</source>
+        <translation>The output folder already holds files with the names to be written.
+Running with these settings overwrites them.
+
+Change the output folder?</translation>
+    </message>
+    <message>
+        <source>指定された出力フォルダには、作成ファイルと同名のファイルが存在します。
+この設定で処理を実行するとファイルを上書きします。
+出力フォルダを変更し直しますか？</source>
+        <translation>The output folder already holds files with the names to be written.
+Running with these settings overwrites them.
+Choose another output folder?</translation>
+    </message>
+    <message>
+        <source>最大文字数を超えました。
+ファイル名とフォルダ名の合計文字数は %d 文字以下でなければいけません。</source>
+        <translation>The name is too long.
+The file and folder names together must not exceed %d characters.</translation>
+    </message>
+    <message>
+        <source>波形の切り出し...</source>
+        <translation>Cutting out the sound...</translation>
+    </message>
+    <message>
+        <source>マークの切り出し中...(%s)</source>
+        <translation>Cutting out marks... (%s)</translation>
+    </message>
+    <message>
+        <source>波形ファイルの切り出し作業に失敗しました。ディスクの空き容量またはアクセス権を確認してください。</source>
+        <translation>Cutting out the sound file failed. Check the free disk space and the access rights.</translation>
+    </message>
+    <message>
+        <source>マークを境にすべて切り出し</source>
+        <translation>Cut at every mark</translation>
+    </message>
+    <message>
+        <source>隣り合うマークの間を切り出し</source>
+        <translation>Cut between adjacent marks</translation>
+    </message>
+    <message>
+        <source>ペアリングされたマーク部分を切り出し</source>
+        <translation>Cut paired mark spans</translation>
+    </message>
+    <message>
+        <source>切り出し方法:	%s
+ベースネーム:	%s
+ファイルフォーマット:	%s (拡張子:%s)
+出力先のフォルダ:	%s
+必要な空きディスク容量:	%s
+ディスクの空き容量:	%s
+</source>
+        <translation>Cut method:	%s
+Base name:	%s
+File format:	%s (extension: %s)
+Output folder:	%s
+Disk space needed:	%s
+Free disk space:	%s
+</translation>
+    </message>
+    <message>
+        <source>マークのプロパティ</source>
+        <translation>Mark Properties</translation>
+    </message>
+    <message>
+        <source>%.3f 秒 (%d ﾎﾟｲﾝﾄ) のマーク</source>
+        <translation>Mark at %.3f s (point %d)</translation>
+    </message>
+    <message>
+        <source>%d 個のマーク</source>
+        <translation>%d marks</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>ポイント</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <source>指定された位置には、すでに他のマークが存在します。
+位置を設定しなおしてください。</source>
+        <translation>Another mark is already at this position.
+Enter another position.</translation>
+    </message>
+    <message>
+        <source>位置には 0 以上の数値を入力してください。</source>
+        <translation>Enter a position of 0 or more.</translation>
+    </message>
+    <message>
+        <source>位置(&amp;P):</source>
+        <translation>&amp;Position:</translation>
+    </message>
+    <message>
+        <source>ラベル(&amp;L):</source>
+        <translation>&amp;Label:</translation>
+    </message>
+    <message>
+        <source>色:</source>
+        <translation>Color:</translation>
+    </message>
+    <message>
+        <source>移動ロック(&amp;K)</source>
+        <translation>Loc&amp;k position</translation>
+    </message>
+    <message>
+        <source>ラベルの入力</source>
+        <translation>Enter Label</translation>
+    </message>
+    <message>
+        <source>ラベルの新規入力...</source>
+        <translation>New Label...</translation>
+    </message>
+    <message>
+        <source>ラベルには、%d 文字以上入力できません。</source>
+        <translation>A label cannot be longer than %d characters.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageService</name>
+    <message>
+        <source>メモリ不足</source>
+        <translation>Out of Memory</translation>
+    </message>
+    <message>
+        <source>メモリが不足で処理が続行できませんでした。
+Tessivox は、データを完全な状態に保つために終了する可能性があります。</source>
+        <translation>There was not enough memory to go on.
+Tessivox may quit to keep your data intact.</translation>
     </message>
 </context>
 <context>
@@ -464,6 +1124,141 @@ Check the file name and its location.</translation>
     </message>
 </context>
 <context>
+    <name>OptionsModel</name>
+    <message>
+        <source>詳細モード（印刷用）</source>
+        <translation>Detailed (for printing)</translation>
+    </message>
+    <message>
+        <source>- 分析結果を印刷したい時に使用します
+- 分析に時間がかかります。</source>
+        <translation>- Use it to print the analysis results
+- The analysis takes longer.</translation>
+    </message>
+    <message>
+        <source>標準モード</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>高速モード（画面表示用）</source>
+        <translation>Fast (for the screen)</translation>
+    </message>
+    <message>
+        <source>- 分析結果を画面で確認したい場合に使います。
+- 分析が速く終了します。</source>
+        <translation>- Use it to look at the results on the screen.
+- The analysis finishes quickly.</translation>
+    </message>
+    <message>
+        <source>カスタム</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>- カスタム設定
+- 設定を変更するには、カスタマイズボタンをクリックします。
+- 推奨設定に戻すには、標準に戻すボタンをクリックします。</source>
+        <translation>- Custom settings
+- To change them, click Customize.
+- To return to the recommended settings, click Default.</translation>
+    </message>
+    <message>
+        <source>窓幅は、分析長より短い値を指定してください。</source>
+        <translation>The window length must be shorter than the analysis length.</translation>
+    </message>
+    <message>
+        <source>最大周波数は最小周波数より大きな値でなくてはいけません。</source>
+        <translation>The highest frequency must be greater than the lowest frequency.</translation>
+    </message>
+    <message>
+        <source>サンプルレートは 1 ～ 384000 Hz の整数で指定してください。
+以前の値 %1 Hz のままにします。</source>
+        <translation>Enter the sampling rate as a whole number from 1 to 384000 Hz.
+The previous value of %1 Hz is kept.</translation>
+    </message>
+    <message>
+        <source>再生デバイス &apos;%1&apos; が見つからないため、既定のデバイスを使います。</source>
+        <translation>The playback device &apos;%1&apos; was not found; the default device is used.</translation>
+    </message>
+    <message>
+        <source>録音デバイス &apos;%1&apos; が見つからないため、既定のデバイスを使います。</source>
+        <translation>The recording device &apos;%1&apos; was not found; the default device is used.</translation>
+    </message>
+    <message>
+        <source>すべてオフにすることはできません。</source>
+        <translation>They cannot all be turned off.</translation>
+    </message>
+</context>
+<context>
+    <name>PlotExportCommands</name>
+    <message>
+        <source>印刷先の PDF ファイル</source>
+        <translation>PDF File to Print To</translation>
+    </message>
+</context>
+<context>
+    <name>SndFileType</name>
+    <message>
+        <source>WAVEファイル</source>
+        <translation>WAVE file</translation>
+    </message>
+    <message>
+        <source>AIFFファイル</source>
+        <translation>AIFF file</translation>
+    </message>
+    <message>
+        <source>AUファイル</source>
+        <translation>AU file</translation>
+    </message>
+    <message>
+        <source>NSPファイル</source>
+        <translation>NSP file</translation>
+    </message>
+    <message>
+        <source>PCMファイル</source>
+        <translation>PCM file</translation>
+    </message>
+    <message>
+        <source>|全てのファイル (*.*)|*.*</source>
+        <translation>|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>全てのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>SoundClipboard</name>
+    <message>
+        <source>貼り付けることができない形式のデータです。</source>
+        <translation>The data is in a format that cannot be pasted.</translation>
+    </message>
+    <message>
+        <source>貼り付けようとしている音声は形式が異なります。
+形式を変換して強制的に貼り付けますか？</source>
+        <translation>The sound to paste has a different format.
+Convert it and paste anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>SplitWave</name>
+    <message>
+        <source> キロバイト</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source> メガバイト</source>
+        <translation> MB</translation>
+    </message>
+    <message>
+        <source> ギガバイト</source>
+        <translation> GB</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>Unknown</translation>
+    </message>
+</context>
+<context>
     <name>TAnalysisPanel</name>
     <message>
         <source>狭帯域スペクトログラム</source>
@@ -497,6 +1292,90 @@ Check the file name and its location.</translation>
     </message>
 </context>
 <context>
+    <name>TPagePrint</name>
+    <message>
+        <source>プリンタの用紙の大きさが取得できません。</source>
+        <translation>The paper size of the printer cannot be read.</translation>
+    </message>
+    <message>
+        <source>印刷を開始できませんでした。</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>印刷に失敗しました。</source>
+        <translation>Printing failed.</translation>
+    </message>
+    <message>
+        <source>印刷を終了できませんでした。</source>
+        <translation>Printing could not be finished.</translation>
+    </message>
+    <message>
+        <source>波形ファイル名：</source>
+        <translation>Sound file: </translation>
+    </message>
+    <message>
+        <source>    マークファイル名：</source>
+        <translation>    Mark file: </translation>
+    </message>
+    <message>
+        <source>
+オフセット：</source>
+        <translation>
+Offset: </translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>
+分析設定：</source>
+        <translation>
+Analysis settings: </translation>
+    </message>
+    <message>
+        <source>対象: </source>
+        <translation>Channel: </translation>
+    </message>
+    <message>
+        <source>右チャンネル</source>
+        <translation>Right channel</translation>
+    </message>
+    <message>
+        <source>左チャンネル</source>
+        <translation>Left channel</translation>
+    </message>
+    <message>
+        <source>窓幅:</source>
+        <translation>Window length:</translation>
+    </message>
+    <message>
+        <source> 窓タイプ:</source>
+        <translation> Window type:</translation>
+    </message>
+    <message>
+        <source> フレームシフト:</source>
+        <translation> Frame shift:</translation>
+    </message>
+    <message>
+        <source> プリエンファシス:</source>
+        <translation> Pre-emphasis:</translation>
+    </message>
+    <message>
+        <source>印刷に失敗しました。
+</source>
+        <translation>Printing failed.
+</translation>
+    </message>
+</context>
+<context>
+    <name>TPowerAnalyze</name>
+    <message>
+        <source>パワー分析</source>
+        <translation>Power Analysis</translation>
+    </message>
+</context>
+<context>
     <name>TSoundOpenDialog</name>
     <message>
         <source>波形ファイルを開く</source>
@@ -504,7 +1383,7 @@ Check the file name and its location.</translation>
     </message>
     <message>
         <source>サンプルレート(&amp;F):</source>
-        <translation>Sampling rate(&amp;F):</translation>
+        <translation>Sampling &amp;frequency:</translation>
     </message>
     <message>
         <source>データフォーマット</source>
@@ -512,15 +1391,15 @@ Check the file name and its location.</translation>
     </message>
     <message>
         <source>リニアPCM インテル形式(&amp;L)</source>
-        <translation>&amp;Linear PCM, little-endian</translation>
+        <translation>Linear PCM, &amp;little-endian (Intel)</translation>
     </message>
     <message>
         <source>リニアPCM モトローラ形式(&amp;M)</source>
-        <translation>Linear PCM, big-endian(&amp;M)</translation>
+        <translation>Linear PCM, big-endian (&amp;Motorola)</translation>
     </message>
     <message>
         <source>8bit リニアPCM(&amp;E)</source>
-        <translation>8-bit linear PCM(&amp;E)</translation>
+        <translation>8-bit lin&amp;ear PCM</translation>
     </message>
     <message>
         <source>チャンネル</source>
@@ -559,15 +1438,30 @@ Check the file name and its location.</translation>
     </message>
     <message>
         <source>リニアPCM インテル形式(&amp;I)</source>
-        <translation>Linear PCM, l&amp;ittle-endian</translation>
+        <translation>Linear PCM, little-endian (&amp;Intel)</translation>
     </message>
     <message>
         <source>リニアPCM モトローラ形式(&amp;M)</source>
-        <translation>Linear PCM, big-endian(&amp;M)</translation>
+        <translation>Linear PCM, big-endian (&amp;Motorola)</translation>
     </message>
     <message>
         <source>8bit リニアPCM(&amp;E)</source>
-        <translation>8-bit linear PCM(&amp;E)</translation>
+        <translation>8-bit lin&amp;ear PCM</translation>
+    </message>
+</context>
+<context>
+    <name>TSpectrogramObject</name>
+    <message>
+        <source>分析ポイントは窓幅よりも長い値を指定してください。オプションダイアログで分析ポイント数を大きくしてください。</source>
+        <translation>The number of analysis points must exceed the window length. Increase the analysis points in the Options dialog.</translation>
+    </message>
+    <message>
+        <source>分析を行う範囲は、窓幅よりも長い値を指定してください。</source>
+        <translation>The range to analyze must be longer than the window length.</translation>
+    </message>
+    <message>
+        <source>スペクトログラム分析</source>
+        <translation>Spectrogram Analysis</translation>
     </message>
 </context>
 <context>
@@ -646,7 +1540,7 @@ Check the file name and its location.</translation>
     </message>
     <message>
         <source>レンジ(&amp;P):</source>
-        <translation>Range(&amp;P):</translation>
+        <translation>&amp;Power range:</translation>
     </message>
     <message>
         <source>周波数(&amp;F):</source>
@@ -883,7 +1777,7 @@ Select one channel.</translation>
     </message>
     <message>
         <source>サンプリング周波数(&amp;F):</source>
-        <translation>Sampling rate(&amp;F):</translation>
+        <translation>Sampling &amp;frequency:</translation>
     </message>
     <message>
         <source>データフォーマット</source>
@@ -891,15 +1785,15 @@ Select one channel.</translation>
     </message>
     <message>
         <source>リニアPCM インテル形式(&amp;I)</source>
-        <translation>Linear PCM, l&amp;ittle-endian</translation>
+        <translation>Linear PCM, little-endian (&amp;Intel)</translation>
     </message>
     <message>
         <source>リニアPCM モトローラ形式(&amp;M)</source>
-        <translation>Linear PCM, big-endian(&amp;M)</translation>
+        <translation>Linear PCM, big-endian (&amp;Motorola)</translation>
     </message>
     <message>
         <source>8bit リニアPCM(&amp;E)</source>
-        <translation>8-bit linear PCM(&amp;E)</translation>
+        <translation>8-bit lin&amp;ear PCM</translation>
     </message>
     <message>
         <source>チャンネル</source>
@@ -1197,7 +2091,7 @@ Select one channel.</translation>
     </message>
     <message>
         <source>サンプリング周波数(&amp;F):</source>
-        <translation>Sampling rate(&amp;F):</translation>
+        <translation>Sampling &amp;frequency:</translation>
     </message>
     <message>
         <source>量子化ビット数:</source>
@@ -1228,6 +2122,377 @@ Select one channel.</translation>
     </message>
 </context>
 <context>
+    <name>TfrmOptionDlg</name>
+    <message>
+        <source>～</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>表示範囲:</source>
+        <translation>Display range:</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>波形</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>マーク</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>パワー</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>スペクトログラム分析</source>
+        <translation>Spectrogram Analysis</translation>
+    </message>
+    <message>
+        <source>スペクトログラム表示</source>
+        <translation>Spectrogram Display</translation>
+    </message>
+    <message>
+        <source>短時間スペクトル</source>
+        <translation>Short-Time Spectrum</translation>
+    </message>
+    <message>
+        <source>ブロックサーチ</source>
+        <translation>Block Search</translation>
+    </message>
+    <message>
+        <source>デバイス</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>基本周波数(F0)抽出</source>
+        <translation>F0 Extraction</translation>
+    </message>
+    <message>
+        <source>フォルマント抽出</source>
+        <translation>Formant Extraction</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>デフォルト(&amp;D)</source>
+        <translation>&amp;Default</translation>
+    </message>
+    <message>
+        <source>最大値(&amp;X):</source>
+        <translation>Ma&amp;ximum:</translation>
+    </message>
+    <message>
+        <source>左チャネル(&amp;L):</source>
+        <translation>&amp;Left channel:</translation>
+    </message>
+    <message>
+        <source>右チャネル(&amp;R):</source>
+        <translation>&amp;Right channel:</translation>
+    </message>
+    <message>
+        <source>※モノラルの場合は、左チャネルの色が使われます。</source>
+        <translation>* Mono sounds use the left channel&apos;s color.</translation>
+    </message>
+    <message>
+        <source>カーソルキーの移動量(&amp;M):</source>
+        <translation>Cursor key &amp;movement:</translation>
+    </message>
+    <message>
+        <source>ミリ秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>元に戻す機能を有効にする(&amp;U)</source>
+        <translation>Enable &amp;undo</translation>
+    </message>
+    <message>
+        <source>再生後にカーソル位置を元に戻す(&amp;D)</source>
+        <translation>Return the cursor when playback is &amp;done</translation>
+    </message>
+    <message>
+        <source>マーク間の波形選択方法</source>
+        <translation>Selecting between marks</translation>
+    </message>
+    <message>
+        <source>同じ色のマークどうし(&amp;C)</source>
+        <translation>Between marks of the same &amp;color</translation>
+    </message>
+    <message>
+        <source>色は関係なく隣り合うマークどうし(&amp;N)</source>
+        <translation>Between &amp;neighboring marks of any color</translation>
+    </message>
+    <message>
+        <source>ラベルフォントサイズ(&amp;S):</source>
+        <translation>Label font &amp;size:</translation>
+    </message>
+    <message>
+        <source>分析パネルでは選択されたチャンネルのみ表示する(&amp;V)</source>
+        <translation>Show only the selected channel in the analysis &amp;view</translation>
+    </message>
+    <message>
+        <source>リスト表示には区間終了時間を表示する(&amp;L)</source>
+        <translation>Show span end times in the &amp;list</translation>
+    </message>
+    <message>
+        <source>選択範囲の終端にもマークを追加する(&amp;S)</source>
+        <translation>Also add a mark at the end of the &amp;selection</translation>
+    </message>
+    <message>
+        <source>フレームシフト(&amp;F):</source>
+        <translation>&amp;Frame shift:</translation>
+    </message>
+    <message>
+        <source>窓タイプ(&amp;T):</source>
+        <translation>Window &amp;type:</translation>
+    </message>
+    <message>
+        <source>窓幅(&amp;W):</source>
+        <translation>&amp;Window length:</translation>
+    </message>
+    <message>
+        <source>最大値(&amp;M)</source>
+        <translation>&amp;Maximum</translation>
+    </message>
+    <message>
+        <source>カスタマイズ(&amp;C)</source>
+        <translation>&amp;Customize</translation>
+    </message>
+    <message>
+        <source>標準に戻す(&amp;D)</source>
+        <translation>&amp;Default</translation>
+    </message>
+    <message>
+        <source>狭帯域(&amp;N):</source>
+        <translation>&amp;Narrow band:</translation>
+    </message>
+    <message>
+        <source>広帯域(&amp;W):</source>
+        <translation>&amp;Wide band:</translation>
+    </message>
+    <message>
+        <source>パワーレンジ(&amp;P):</source>
+        <translation>&amp;Power range:</translation>
+    </message>
+    <message>
+        <source>ピーク強調</source>
+        <translation>Peak emphasis</translation>
+    </message>
+    <message>
+        <source>する(&amp;E)</source>
+        <translation>&amp;Emphasize</translation>
+    </message>
+    <message>
+        <source>しない(&amp;T)</source>
+        <translation>Do no&amp;t emphasize</translation>
+    </message>
+    <message>
+        <source>カラー</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>グレースケール(&amp;G)</source>
+        <translation>&amp;Grayscale</translation>
+    </message>
+    <message>
+        <source>カラー(&amp;C)</source>
+        <translation>&amp;Color</translation>
+    </message>
+    <message>
+        <source>カラー(Tessivox 6 スタイル)(&amp;O)</source>
+        <translation>C&amp;olor (Tessivox 6 style)</translation>
+    </message>
+    <message>
+        <source>スクロール</source>
+        <translation>Scrolling</translation>
+    </message>
+    <message>
+        <source>概算結果を表示する(&amp;R)</source>
+        <translation>Show rough &amp;results</translation>
+    </message>
+    <message>
+        <source>表示する(&amp;S)</source>
+        <translation>&amp;Show</translation>
+    </message>
+    <message>
+        <source>表示しない(&amp;D)</source>
+        <translation>&amp;Don&apos;t show</translation>
+    </message>
+    <message>
+        <source>プリエンファシス(&amp;P):</source>
+        <translation>&amp;Pre-emphasis:</translation>
+    </message>
+    <message>
+        <source>分析ポイント(&amp;A):</source>
+        <translation>&amp;Analysis points:</translation>
+    </message>
+    <message>
+        <source>スペクトル包絡曲線を求める(&amp;K)</source>
+        <translation>Compute the spectral envelope(&amp;K)</translation>
+    </message>
+    <message>
+        <source>ケフレンシ窓幅(&amp;L):</source>
+        <translation>Quefrency window &amp;length:</translation>
+    </message>
+    <message>
+        <source>再生位置の分析結果を表示する(&amp;P)</source>
+        <translation>Show the analysis at the &amp;playback position</translation>
+    </message>
+    <message>
+        <source>フレーム長(&amp;Ｌ):</source>
+        <translation>Frame &amp;length:</translation>
+    </message>
+    <message>
+        <source>データレベル(&amp;V):</source>
+        <translation>Data le&amp;vel:</translation>
+    </message>
+    <message>
+        <source>スキップレベル(&amp;S):</source>
+        <translation>&amp;Skip level:</translation>
+    </message>
+    <message>
+        <source>最小データフレーム(&amp;M)</source>
+        <translation>&amp;Minimum data frames</translation>
+    </message>
+    <message>
+        <source>最大スキップフレーム(&amp;N):</source>
+        <translation>Maximum skip frame cou&amp;nt:</translation>
+    </message>
+    <message>
+        <source>マージン デュレーション(&amp;D):</source>
+        <translation>Margin &amp;duration:</translation>
+    </message>
+    <message>
+        <source>再生デバイス(&amp;P):</source>
+        <translation>&amp;Playback device:</translation>
+    </message>
+    <message>
+        <source>録音デバイス(&amp;R):</source>
+        <translation>&amp;Recording device:</translation>
+    </message>
+    <message>
+        <source>有声［赤］(&amp;V)</source>
+        <translation>&amp;Voiced [Red]</translation>
+    </message>
+    <message>
+        <source>無声［青］(&amp;U)</source>
+        <translation>&amp;Unvoiced [Blue]</translation>
+    </message>
+    <message>
+        <source>F0が見えない［緑］(&amp;F)</source>
+        <translation>&amp;F0 invisible [Green]</translation>
+    </message>
+    <message>
+        <source>帯が１本のみ［ピンク］(&amp;O)</source>
+        <translation>&amp;One Band Only [Pink]</translation>
+    </message>
+    <message>
+        <source>不明［黄］(&amp;X)</source>
+        <translation>Unknown [Yellow](&amp;X)</translation>
+    </message>
+    <message>
+        <source>対数表示</source>
+        <translation>Logarithmic</translation>
+    </message>
+    <message>
+        <source>有音[赤]を線でつなぐ</source>
+        <translation>Join voiced [Red] points with lines</translation>
+    </message>
+    <message>
+        <source>表示サイズ:</source>
+        <translation>Display size:</translation>
+    </message>
+    <message>
+        <source>形状:</source>
+        <translation>Shape:</translation>
+    </message>
+    <message>
+        <source>最小周波数(&amp;L):</source>
+        <translation>&amp;Lowest frequency:</translation>
+    </message>
+    <message>
+        <source>最大周波数(&amp;H):</source>
+        <translation>&amp;Highest frequency:</translation>
+    </message>
+    <message>
+        <source>分析周期(&amp;S):</source>
+        <translation>Analysis &amp;step:</translation>
+    </message>
+    <message>
+        <source>分析対象(&amp;T):</source>
+        <translation>Analysis &amp;target:</translation>
+    </message>
+    <message>
+        <source>dB以上</source>
+        <translation>dB or more</translation>
+    </message>
+    <message>
+        <source>窓タイプ(&amp;F):</source>
+        <translation>Window &amp;function:</translation>
+    </message>
+    <message>
+        <source>フレームシフト(&amp;S):</source>
+        <translation>Frame &amp;shift:</translation>
+    </message>
+    <message>
+        <source>分析次数(&amp;O):</source>
+        <translation>Analysis &amp;order:</translation>
+    </message>
+    <message>
+        <source>最大バンド幅(&amp;B):</source>
+        <translation>Maximum &amp;bandwidth:</translation>
+    </message>
+    <message>
+        <source>プリエンファシス(&amp;E):</source>
+        <translation>Pre-&amp;emphasis:</translation>
+    </message>
+    <message>
+        <source>表示項目: 第</source>
+        <translation>Show the first</translation>
+    </message>
+    <message>
+        <source>フォルマントまで</source>
+        <translation>formants</translation>
+    </message>
+    <message>
+        <source>表示色:</source>
+        <translation>Colors:</translation>
+    </message>
+    <message>
+        <source>サンプルレート(&amp;F) :</source>
+        <translation>Sampling &amp;frequency:</translation>
+    </message>
+    <message>
+        <source>チャンネル</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>モノラル(&amp;M)</source>
+        <translation>&amp;Mono</translation>
+    </message>
+    <message>
+        <source>ステレオ(&amp;S)</source>
+        <translation>&amp;Stereo</translation>
+    </message>
+    <message>
+        <source>ファイルを開いたときに全体表示する</source>
+        <translation>Show the whole sound when a file opens</translation>
+    </message>
+</context>
+<context>
     <name>TfrmPauseDlg</name>
     <message>
         <source>ポーズ</source>
@@ -1236,6 +2501,199 @@ Select one channel.</translation>
     <message>
         <source>長さ(&amp;L):</source>
         <translation>&amp;Length:</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmPlotExport</name>
+    <message>
+        <source>波形</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>マーク</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>狭帯域スペクトログラム</source>
+        <translation>Narrow-Band Spectrogram</translation>
+    </message>
+    <message>
+        <source>f0(基本周波数)</source>
+        <translation>F0 (fundamental frequency)</translation>
+    </message>
+    <message>
+        <source>広帯域スペクトログラム</source>
+        <translation>Wide-Band Spectrogram</translation>
+    </message>
+    <message>
+        <source>f0 + 狭帯域スペクトログラム</source>
+        <translation>F0 + narrow-band spectrogram</translation>
+    </message>
+    <message>
+        <source>パワー</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>フォルマント</source>
+        <translation>Formant</translation>
+    </message>
+    <message>
+        <source>フォルマント + 広帯域スペクトログラム</source>
+        <translation>Formants + wide-band spectrogram</translation>
+    </message>
+    <message>
+        <source>拡張メタファイル(*.emf);;ビットマップファイル(*.bmp);;SVG ファイル(*.svg);;PDF ファイル(*.pdf);;PNG ファイル(*.png)</source>
+        <translation>Enhanced metafile (*.emf);;Bitmap (*.bmp);;SVG file (*.svg);;PDF file (*.pdf);;PNG file (*.png)</translation>
+    </message>
+    <message>
+        <source>高機能印刷</source>
+        <translation>Advanced Print</translation>
+    </message>
+    <message>
+        <source>画像ファイルの出力</source>
+        <translation>Export Image File</translation>
+    </message>
+    <message>
+        <source>&lt; 前へ(&amp;B)</source>
+        <translation>&lt; &amp;Back</translation>
+    </message>
+    <message>
+        <source>次へ(&amp;N) &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>幅：</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>高さ：</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>解像度:</source>
+        <translation>Resolution:</translation>
+    </message>
+    <message>
+        <source>範囲</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>表示範囲のみ(&amp;D)</source>
+        <translation>&amp;Displayed range only</translation>
+    </message>
+    <message>
+        <source>すべて(&amp;A)</source>
+        <translation>&amp;All</translation>
+    </message>
+    <message>
+        <source>チャンネル</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>左チャンネル(&amp;L)</source>
+        <translation>&amp;Left channel</translation>
+    </message>
+    <message>
+        <source>右チャンネル(&amp;R)</source>
+        <translation>&amp;Right channel</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>英語</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>出力サイズを選択します。</source>
+        <translation>Choose the output size.</translation>
+    </message>
+    <message>
+        <source>出力コンテンツを選択します。</source>
+        <translation>Choose the contents to output.</translation>
+    </message>
+    <message>
+        <source>出力範囲と出力チャンネルを選択します。</source>
+        <translation>Choose the range and the channel.</translation>
+    </message>
+    <message>
+        <source>レイアウトを調整します。</source>
+        <translation>Adjust the layout.</translation>
+    </message>
+    <message>
+        <source>言語を選択します。</source>
+        <translation>Choose the language of the plot.</translation>
+    </message>
+    <message>
+        <source>[印刷]を押すとファイルの出力を行います。</source>
+        <translation>Press [Print] to print.</translation>
+    </message>
+    <message>
+        <source>[出力]を押すとファイルの出力を行います。</source>
+        <translation>Press [Export] to write the file.</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>出力...(&amp;N)</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>出力サイズ:</source>
+        <translation>Output size:</translation>
+    </message>
+    <message>
+        <source>  幅  </source>
+        <translation>  Width  </translation>
+    </message>
+    <message>
+        <source>  高さ  </source>
+        <translation>  Height  </translation>
+    </message>
+    <message>
+        <source>  解像度  </source>
+        <translation>  Resolution  </translation>
+    </message>
+    <message>
+        <source>出力コンテンツ:</source>
+        <translation>Contents:</translation>
+    </message>
+    <message>
+        <source>範囲:</source>
+        <translation>Range:</translation>
+    </message>
+    <message>
+        <source>  すべて</source>
+        <translation>  All</translation>
+    </message>
+    <message>
+        <source>  表示範囲のみ</source>
+        <translation>  Displayed range only</translation>
+    </message>
+    <message>
+        <source>言語:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>  英語</source>
+        <translation>  English</translation>
+    </message>
+    <message>
+        <source>  日本語</source>
+        <translation>  Japanese</translation>
+    </message>
+    <message>
+        <source>ファイルの出力に失敗しました。
+</source>
+        <translation>The file could not be written.
+</translation>
     </message>
 </context>
 <context>
@@ -1254,7 +2712,7 @@ Select one channel.</translation>
     </message>
     <message>
         <source>開始位置(&amp;O):</source>
-        <translation>Start(&amp;O):</translation>
+        <translation>Start p&amp;osition:</translation>
     </message>
     <message>
         <source>オフセット(&amp;O):</source>
@@ -1324,6 +2782,17 @@ Select one channel.</translation>
     <message>
         <source>末尾の長さ(&amp;L):</source>
         <translation>Tail &amp;length:</translation>
+    </message>
+</context>
+<context>
+    <name>ViewAxes</name>
+    <message>
+        <source>(ミリ秒)</source>
+        <translation>(ms)</translation>
+    </message>
+    <message>
+        <source>(秒)</source>
+        <translation>(s)</translation>
     </message>
 </context>
 </TS>
