@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/UiText.h"
 #include "Form/FormTestSupport.h"
 #include "Form/UiLanguage.h"
 
@@ -159,7 +160,7 @@ std::vector<Literal> ReadLiterals(const std::string& s) {
             ++quote;
         }
         const bool startsWord = i == 0 || !IsWordChar(s[i - 1]);
-        if (startsWord && quote < s.size() && s[quote] == '"' && (quote == i || raw || true)) {
+        if (startsWord && quote < s.size() && s[quote] == '"') {
             if (raw) {
                 const size_t open = s.find('(', quote);
                 const std::string close = ")" + s.substr(quote + 1, open - quote - 1) + "\"";
@@ -402,9 +403,14 @@ TEST(UiTexts, LocaleChoosesTheLanguage) {
         EXPECT_EQ(UiLanguage::ForLocale(QLocale(c.locale)), c.expected) << c.locale;
 }
 
-// The main window's menu titles in a child run of this test program with
-// the environment a user's session would give it.
-QStringList MenuTitlesUnder(const QString& lang) {
+struct ChildOutput {
+    QStringList menus;
+    QString engineText;  // an engine text as the windows would show it
+};
+
+// The main window's menu titles and an engine text in a child run of this
+// test program with the environment a user's session would give it.
+ChildOutput ChildUnder(const QString& lang) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
@@ -417,12 +423,14 @@ QStringList MenuTitlesUnder(const QString& lang) {
                 {"--gtest_filter=UiTextsChild.PrintMenuTitles"});
     child.waitForFinished(120000);
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QStringList titles;
+    ChildOutput output;
     for (const QString& line : out.split('\n')) {
         if (line.startsWith("menu: "))
-            titles.append(line.mid(6));
+            output.menus.append(line.mid(6));
+        if (line.startsWith("engine: "))
+            output.engineText = line.mid(8);
     }
-    return titles;
+    return output;
 }
 
 TEST(UiTextsChild, PrintMenuTitles) {
@@ -441,6 +449,7 @@ TEST(UiTextsChild, PrintMenuTitles) {
     ASSERT_FALSE(menus.isEmpty());
     for (QAction* menu : menus)
         std::printf("menu: %s\n", menu->text().toUtf8().constData());
+    std::printf("engine: %s\n", UiText::Translate("SndFileType", "WAVEファイル").c_str());
 }
 
 TEST(UiTexts, LocaleGivesTheMainWindowsMenus) {
@@ -456,12 +465,14 @@ TEST(UiTexts, LocaleGivesTheMainWindowsMenus) {
         {"C", false},          {"xx_YY.UTF-8", false},
     };
     for (const Case& c : kCases) {
-        const QStringList titles = MenuTitlesUnder(c.lang);
+        const ChildOutput child = ChildUnder(c.lang);
+        const QStringList& titles = child.menus;
         ASSERT_FALSE(titles.isEmpty()) << c.lang << ": the child printed no menu";
         EXPECT_EQ(titles.contains("&File"), c.english)
             << c.lang << ": " << titles.join(' ').toStdString();
         EXPECT_EQ(titles.contains("ファイル(&F)"), !c.english)
             << c.lang << ": " << titles.join(' ').toStdString();
+        EXPECT_EQ(child.engineText, c.english ? "WAVE file" : "WAVEファイル") << c.lang;
     }
 }
 
