@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache clang-format
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
+  # the English translation of the user interface: lupdate and lrelease
+  qt6-tools-dev qt6-l10n-tools
   libgl-dev libfftw3-dev libasound2-dev libuemf-dev fonts-noto-cjk
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -12,7 +12,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         Report(error.what());
     } catch (...) {
-        Report("予期しないエラーが発生しました。");
+        Report(tr("予期しないエラーが発生しました。").toUtf8().constData());
     }
     return false;
 }

@@ -6,9 +6,6 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "App/TApplication.h"
 #include "Engine/File/SndFileType.h"
@@ -16,6 +13,7 @@
 #include "Form/AudioServices.h"
 #include "Form/HelpFiles.h"
 #include "Form/PagePrint.h"
+#include "Form/UiLanguage.h"
 #include "Form/WndMain.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/RegistryStore.h"
@@ -28,14 +26,6 @@
 namespace {
 
 constexpr const char* kInstanceName = "tessivox-8";
-
-// The standard buttons of message boxes and dialogs in Japanese, from the
-// toolkit's own translation.
-void InstallTranslation(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
 
 void SetApplicationNames() {
     QCoreApplication::setApplicationName("tessivox");
@@ -122,7 +112,7 @@ int main(int argc, char* argv[]) {
             break;
     }
 
-    InstallTranslation(app);
+    UiLanguage::Install(app);
     GetSupportFormats();
     // Plots are wider than high: the shared printer starts in landscape.
     SetUpAppPrinterAtStartup();

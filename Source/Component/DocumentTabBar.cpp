@@ -92,7 +92,7 @@ void TDocumentTabBar::contextMenuEvent(QContextMenuEvent* event) {
         return;
     setCurrentIndex(index);
     QMenu menu(this);
-    QAction* close = menu.addAction("閉じる(&C)");
+    QAction* close = menu.addAction(tr("閉じる(&C)"));
     if (menu.exec(event->globalPos()) == close)
         emit CloseRequested(currentIndex());
 }

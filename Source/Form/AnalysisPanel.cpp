@@ -15,11 +15,11 @@ TAnalysisPanel::TAnalysisPanel(QWidget* parent)
       formant(new TframeFormant) {
     setObjectName("pnlWork");
     setTabPosition(QTabWidget::South);
-    addTab(nb, "狭帯域スペクトログラム");
-    addTab(wb, "広帯域スペクトログラム");
-    addTab(power, "パワー");
+    addTab(nb, tr("狭帯域スペクトログラム"));
+    addTab(wb, tr("広帯域スペクトログラム"));
+    addTab(power, tr("パワー"));
     addTab(fzero, "F0");
-    addTab(formant, "フォルマント");
+    addTab(formant, tr("フォルマント"));
     connect(this, &QTabWidget::currentChanged, this, [this] { UpdateView(); });
     for (TAnalyzerFrame* frame : Frames()) {
         connect(frame, &TAnalyzerFrame::displayFlagsChanged, this, [this, frame] {

@@ -364,7 +364,7 @@ void TframePower::Apply(const TAppDefault& s) {
 
 TframeFzero::TframeFzero(QWidget* parent)
     : TAnalyzerFrame(AnalysisPageKind::FZero, "pbxF0", "pbxF0Axis", parent),
-      actSpectroShow(new QAction("スペクトログラムを重ねて表示", this)) {
+      actSpectroShow(new QAction(tr("スペクトログラムを重ねて表示"), this)) {
     actSpectroShow->setObjectName("actF0_SpectroShow");
     actSpectroShow->setCheckable(true);
     connect(actSpectroShow, &QAction::triggered, this,
@@ -487,31 +487,34 @@ void TframeFormant::MakeActions() {
         std::function<void(bool)> run;
     };
     const Command commands[] = {
-        {"actFormant_ShowFormant", "フォルマントを表示する",
+        {"actFormant_ShowFormant", QT_TRANSLATE_NOOP("TframeFormant", "フォルマントを表示する"),
          [this](bool on) { SetFormantsShown(on); }},
-        {"actFormant_ShowUnvoiceFormant", "子音部分のフォルマントを表示する",
+        {"actFormant_ShowUnvoiceFormant",
+         QT_TRANSLATE_NOOP("TframeFormant", "子音部分のフォルマントを表示する"),
          [this](bool on) {
              ForEachTrack([on](TFormantAnalyze& t) { t.showUnvoicedFormants = on; });
              RefreshView();
          }},
-        {"actFormant_ShowSpectrogram", "スペクトログラムを表示する",
+        {"actFormant_ShowSpectrogram",
+         QT_TRANSLATE_NOOP("TframeFormant", "スペクトログラムを表示する"),
          [this](bool on) { SetSpectrogramShown(on); }},
-        {"actFormant_ShowVoiceSpectrogram", "母音部分のスペクトログラムを表示する",
+        {"actFormant_ShowVoiceSpectrogram",
+         QT_TRANSLATE_NOOP("TframeFormant", "母音部分のスペクトログラムを表示する"),
          [this](bool on) {
              voiceOnly = on;
              UpdateActions();
              AnalyzeDisplay(true);
          }},
-        {"actFormant_NBSpectrogram", "狭帯域スペクトログラム",
+        {"actFormant_NBSpectrogram", QT_TRANSLATE_NOOP("TframeFormant", "狭帯域スペクトログラム"),
          [this](bool) { SetUnderlay(Underlay::NarrowBand); }},
-        {"actFormant_WBSpectrogram", "広帯域スペクトログラム",
+        {"actFormant_WBSpectrogram", QT_TRANSLATE_NOOP("TframeFormant", "広帯域スペクトログラム"),
          [this](bool) { SetUnderlay(Underlay::WideBand); }},
-        {"actFormant_LPCSpectrogram", "LPCスペクトログラム",
+        {"actFormant_LPCSpectrogram", QT_TRANSLATE_NOOP("TframeFormant", "LPCスペクトログラム"),
          [this](bool) { SetUnderlay(Underlay::Lpc); }},
     };
     PlotBox()->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const Command& c : commands) {
-        auto* action = new QAction(c.caption, this);
+        auto* action = new QAction(tr(c.caption), this);
         action->setObjectName(c.name);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, c.run);

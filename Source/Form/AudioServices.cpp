@@ -35,10 +35,10 @@ bool DeviceTakesCommonFormats(AudioSystem& system, const std::string& name) {
 
 void SystemDeviceCheck::Run(const TAppDefault& settings, MessageService& messages) {
     if (!DeviceTakesCommonFormats<AudioOutDeviceList>(system, settings.Audio.WaveOutDevice)) {
-        messages.ShowInformation(Msg::k1009);
+        messages.ShowInformation(Msg::Tr(Msg::k1009).toStdString());
     }
     if (!DeviceTakesCommonFormats<AudioInDeviceList>(system, settings.Audio.WaveInDevice)) {
-        messages.ShowInformation(Msg::k1010);
+        messages.ShowInformation(Msg::Tr(Msg::k1010).toStdString());
     }
 }
 

@@ -93,7 +93,7 @@ QImage DrawSplash(double ratio) {
 TfrmAboutDlg::TfrmAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName("TfrmAboutDlg");
-    setWindowTitle("バージョン情報");
+    setWindowTitle(tr("バージョン情報"));
     imgSplash = DrawSplash(devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0);
     // The window's shape is in layout pixels.
     const QImage outline = DrawSplash(1.0);
@@ -123,7 +123,7 @@ TfrmAboutDlg::TfrmAboutDlg(QWidget* parent)
     lblAudioOut->setText(AboutDeviceText("Playback : ", devices.DefaultOutputName()));
     lblAudioIn->setText(AboutDeviceText("Record : ", devices.DefaultInputName()));
     lblIntelLib->setText(QString("Signal Processing Library : %1").arg(fftw_version));
-    lblUrl->setText("<a style='color: white' href='guide'>Tessivox ユーザーガイド</a>");
+    lblUrl->setText(tr("<a style='color: white' href='guide'>Tessivox ユーザーガイド</a>"));
     lblUrl->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(lblUrl, &QLabel::linkActivated, this, [] { OpenHelpPage("index.html"); });
 

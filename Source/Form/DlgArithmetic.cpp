@@ -1,5 +1,6 @@
 #include "Form/DlgArithmetic.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 
@@ -29,13 +30,13 @@ const char* TitleOf(TfrmArithmeticDlg::Mode mode) {
 TfrmArithmeticDlg::TfrmArithmeticDlg(Mode mode_, MessageService& messages_, QWidget* parent)
     : QDialog(parent), mode(mode_), messages(messages_) {
     setObjectName("TfrmArithmeticDlg");
-    setWindowTitle(QString::fromUtf8(TitleOf(mode)));
+    setWindowTitle(QCoreApplication::translate("EditLimits", TitleOf(mode)));
     numValue = ParamDialog::NumberField("numValue",
                                         IsFactor() ? EditLimits::kFactor : EditLimits::kConstant);
     // Five characters for a constant, six for a factor.
     numValue->setMaximumWidth(fontMetrics().horizontalAdvance(IsFactor() ? "000000" : "00000") * 3);
     auto* form = new QFormLayout;
-    ParamDialog::AddRow(form, IsFactor() ? "係数(&F):" : "定数(&V):", numValue, "");
+    ParamDialog::AddRow(form, IsFactor() ? tr("係数(&F):") : tr("定数(&V):"), numValue, "");
     ParamDialog::Finish(this, form);
     SetValue(IsFactor() ? 1.0 : EditLimits::kConstant.low);
 }
@@ -58,7 +59,9 @@ void TfrmArithmeticDlg::Store(TAppDefault& settings) const {
 
 void TfrmArithmeticDlg::accept() {
     if (mode == Mode::Divide && GetValue() == 0.0) {
-        messages.ShowError(EditLimits::k17DivideByZero, 0);
+        messages.ShowError(
+            QCoreApplication::translate("EditLimits", EditLimits::k17DivideByZero).toStdString(),
+            0);
         reject();
         return;
     }

@@ -16,7 +16,7 @@ TfrmConvertSamplingRate::TfrmConvertSamplingRate(uint32_t currentRate, QWidget* 
     : QDialog(parent) {
     using namespace ParamDialog;
     setObjectName("TfrmConvertSamplingRate");
-    setWindowTitle("サンプリングレートの変換");
+    setWindowTitle(tr("サンプリングレートの変換"));
     numSfOriginal = new QLineEdit(QString::number(currentRate));
     numSfOriginal->setObjectName("numSfOriginal");
     numSfOriginal->setReadOnly(true);
@@ -29,17 +29,17 @@ TfrmConvertSamplingRate::TfrmConvertSamplingRate(uint32_t currentRate, QWidget* 
         }
     }
     auto* rates = new QFormLayout;
-    AddRow(rates, "現在のサンプリングレート:", numSfOriginal, "Hz");
-    AddRow(rates, "新しいサンプリングレート(&S):", cmbSfTerget, "Hz");
+    AddRow(rates, tr("現在のサンプリングレート:"), numSfOriginal, "Hz");
+    AddRow(rates, tr("新しいサンプリングレート(&S):"), cmbSfTerget, "Hz");
 
     numCutoff = NumberField("numCutoff", EditLimits::kResampleCutoff);
     numRipple = NumberField("numRipple", EditLimits::kResampleDb);
     numGain = NumberField("numGain", EditLimits::kResampleDb);
-    auto* filter = new QGroupBox("フィルタ");
+    auto* filter = new QGroupBox(tr("フィルタ"));
     auto* filterForm = new QFormLayout(filter);
-    AddRow(filterForm, "カットオフ(&C):", numCutoff, "%");
-    AddRow(filterForm, "リップル(&R):", numRipple, "dB");
-    AddRow(filterForm, "ゲイン(&G):", numGain, "dB");
+    AddRow(filterForm, tr("カットオフ(&C):"), numCutoff, "%");
+    AddRow(filterForm, tr("リップル(&R):"), numRipple, "dB");
+    AddRow(filterForm, tr("ゲイン(&G):"), numGain, "dB");
 
     auto* form = new QFormLayout;
     form->addRow(rates);

@@ -38,7 +38,7 @@ QLineEdit* HzField(QDoubleSpinBox* width, const char* name) {
 
 TfrmCustom::TfrmCustom(QWidget* parent) : QDialog(parent) {
     setObjectName("frmCustom");
-    setWindowTitle(QString::fromUtf8("カスタム"));
+    setWindowTitle(tr("カスタム"));
     cmbPointOfFFT = OptionFields::List("cmbPointOfFFT", kCustomPoints, 4);
     cmbWindowType = OptionFields::WindowList("cmbWindowType");
     edtFrameShift = OptionFields::Number("edtFrameShift", OptionLimits::kShortMs);
@@ -49,29 +49,29 @@ TfrmCustom::TfrmCustom(QWidget* parent) : QDialog(parent) {
     edtWBHz = HzField(edtWBWindowWidth, "edtWBHz");
 
     auto* form = new QFormLayout;
-    OptionFields::Row(form, "分析ポイント(&A):", cmbPointOfFFT, "");
-    OptionFields::Row(form, "窓タイプ(&T):", cmbWindowType, "");
-    OptionFields::Row(form, "フレームシフト(&F):", edtFrameShift, "ミリ秒");
-    OptionFields::Row(form, "プリエンファシス(&P):", edtPreemphasis, "");
-    auto* widths = new QGroupBox(QString::fromUtf8("窓幅"));
+    OptionFields::Row(form, tr("分析ポイント(&A):"), cmbPointOfFFT, "");
+    OptionFields::Row(form, tr("窓タイプ(&T):"), cmbWindowType, "");
+    OptionFields::Row(form, tr("フレームシフト(&F):"), edtFrameShift, tr("ミリ秒"));
+    OptionFields::Row(form, tr("プリエンファシス(&P):"), edtPreemphasis, "");
+    auto* widths = new QGroupBox(tr("窓幅"));
     auto* widthForm = new QFormLayout(widths);
-    auto widthRow = [widthForm](const char* label, QDoubleSpinBox* width, QLineEdit* hz) {
+    auto widthRow = [widthForm](const QString& label, QDoubleSpinBox* width, QLineEdit* hz) {
         auto* row = new QHBoxLayout;
         row->addWidget(width, 1);
-        row->addWidget(new QLabel(QString::fromUtf8("ミリ秒")));
+        row->addWidget(new QLabel(tr("ミリ秒")));
         row->addWidget(hz, 1);
         row->addWidget(new QLabel(QString::fromUtf8("Hz")));
-        auto* caption = new QLabel(QString::fromUtf8(label));
+        auto* caption = new QLabel(label);
         caption->setBuddy(width);
         widthForm->addRow(caption, row);
     };
-    widthRow("狭帯域(&N):", edtNBWindowWidth, edtNBHz);
-    widthRow("広帯域(&W):", edtWBWindowWidth, edtWBHz);
+    widthRow(tr("狭帯域(&N):"), edtNBWindowWidth, edtNBHz);
+    widthRow(tr("広帯域(&W):"), edtWBWindowWidth, edtWBHz);
 
     auto* buttons = new QDialogButtonBox;
     buttons->setObjectName("buttons");
     buttons->addButton(QString::fromUtf8("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QString::fromUtf8("キャンセル"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "Engine/Mark/MarkTexts.h"
+#include "Form/MarkTextsUi.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr int kMaxMarginMs = 10000;
 
 QWizardPage* Page(int heading) {
     auto* page = new QWizardPage;
-    page->setTitle(kCutPageHeadings[heading]);
+    page->setTitle(MarkText(kCutPageHeadings[heading]));
     return page;
 }
 
@@ -40,12 +40,12 @@ QWizardPage* Page(int heading) {
 
 TfrmCutByMark::TfrmCutByMark(const QString& soundPath, QWidget* parent) : QWizard(parent) {
     setObjectName("TfrmCutByMark");
-    setWindowTitle(kCutTitle);
+    setWindowTitle(MarkText(kCutTitle));
     setWizardStyle(QWizard::ClassicStyle);
-    setButtonText(QWizard::NextButton, kCutNext);
-    setButtonText(QWizard::BackButton, kCutPrevious);
-    setButtonText(QWizard::CancelButton, kCutCancel);
-    setButtonText(QWizard::FinishButton, kCutRun);
+    setButtonText(QWizard::NextButton, MarkText(kCutNext));
+    setButtonText(QWizard::BackButton, MarkText(kCutPrevious));
+    setButtonText(QWizard::CancelButton, MarkText(kCutCancel));
+    setButtonText(QWizard::FinishButton, MarkText(kCutRun));
     addPage(MakeWayPage());
     addPage(MakeFilePage());
     addPage(MakeFolderPage());
@@ -60,7 +60,8 @@ QWizardPage* TfrmCutByMark::MakeWayPage() {
     QWizardPage* page = Page(0);
     auto* column = new QVBoxLayout(page);
     ways = new QButtonGroup(page);
-    const char* captions[] = {kCutWayEvery, kCutWayPairs, kCutWayPeriods};
+    const QString captions[] = {MarkText(kCutWayEvery), MarkText(kCutWayPairs),
+                                MarkText(kCutWayPeriods)};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QRadioButton(captions[i]);
         ways->addButton(button, i);
@@ -74,19 +75,19 @@ QWizardPage* TfrmCutByMark::MakeFilePage() {
     QWizardPage* page = Page(1);
     auto* column = new QVBoxLayout(page);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(kCutBaseName));
+    nameRow->addWidget(new QLabel(MarkText(kCutBaseName)));
     baseName = new QLineEdit;
     baseName->setObjectName("edtBaseName");
     nameRow->addWidget(baseName, 1);
     column->addLayout(nameRow);
     types = new QButtonGroup(page);
     for (size_t i = 0; i < kTypes.size(); ++i) {
-        auto* button = new QRadioButton(kCutTypes[i]);
+        auto* button = new QRadioButton(MarkText(kCutTypes[i]));
         types->addButton(button, int(i));
         column->addWidget(button);
     }
     auto* extensionRow = new QHBoxLayout;
-    extensionRow->addWidget(new QLabel(kCutExtension));
+    extensionRow->addWidget(new QLabel(MarkText(kCutExtension)));
     extension = new QLineEdit;
     extension->setObjectName("edtExtension");
     extensionRow->addWidget(extension, 1);
@@ -103,12 +104,13 @@ QWizardPage* TfrmCutByMark::MakeFolderPage() {
     auto* row = new QHBoxLayout(page);
     folder = new QLineEdit;
     folder->setObjectName("edtFolder");
-    auto* change = new QPushButton(kCutChangeFolder);
+    auto* change = new QPushButton(MarkText(kCutChangeFolder));
     row->addWidget(folder, 1);
     row->addWidget(change);
     connect(change, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getExistingDirectory(
-            this, kCutFolderBrowserTitle, folder->text(), QFileDialog::DontUseNativeDialog);
+        const QString chosen =
+            QFileDialog::getExistingDirectory(this, MarkText(kCutFolderBrowserTitle),
+                                              folder->text(), QFileDialog::DontUseNativeDialog);
         if (!chosen.isEmpty())
             folder->setText(chosen);
     });
@@ -121,9 +123,9 @@ QWizardPage* TfrmCutByMark::MakeMarginPage() {
     margin = new QSpinBox;
     margin->setObjectName("edtMargin");
     margin->setRange(0, kMaxMarginMs);
-    row->addWidget(new QLabel(kCutMargin));
+    row->addWidget(new QLabel(MarkText(kCutMargin)));
     row->addWidget(margin);
-    row->addWidget(new QLabel(kCutMarginUnit));
+    row->addWidget(new QLabel(MarkText(kCutMarginUnit)));
     row->addStretch(1);
     return page;
 }
@@ -144,14 +146,15 @@ void TfrmCutByMark::initializePage(int id) {
     if (id != pageIds().last())
         return;
     const int type = std::max(0, types->checkedId());
-    summary->setText(QString("%1\n%2 %3\n%4 %5 (%6)\n%7\n%8 %9 %10")
-                         .arg(kCutWayNames[std::max(0, ways->checkedId())])
-                         .arg(kCutBaseName, BaseName())
-                         .arg(QString(kCutTypes[type]).remove('&'), kCutExtension, Extension())
-                         .arg(Folder())
-                         .arg(kCutMargin)
-                         .arg(MarginMs())
-                         .arg(kCutMarginUnit));
+    summary->setText(
+        QString("%1\n%2 %3\n%4 %5 (%6)\n%7\n%8 %9 %10")
+            .arg(MarkText(kCutWayNames[std::max(0, ways->checkedId())]))
+            .arg(MarkText(kCutBaseName), BaseName())
+            .arg(MarkText(kCutTypes[type]).remove('&'), MarkText(kCutExtension), Extension())
+            .arg(Folder())
+            .arg(MarkText(kCutMargin))
+            .arg(MarginMs())
+            .arg(MarkText(kCutMarginUnit)));
 }
 
 SplitMode TfrmCutByMark::Mode() const {

@@ -1,5 +1,6 @@
 #include "Form/DlgEmphasis.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 
@@ -8,13 +9,14 @@
 
 TfrmEmphasisDlg::TfrmEmphasisDlg(Mode mode_, QWidget* parent) : QDialog(parent), mode(mode_) {
     setObjectName("TfrmEmphasisDlg");
-    setWindowTitle(QString::fromUtf8(mode == Mode::PreEmphasis ? EditLimits::k21PreEmphasisTitle
-                                                               : EditLimits::k22DeEmphasisTitle));
+    setWindowTitle(QCoreApplication::translate("EditLimits", mode == Mode::PreEmphasis
+                                                                 ? EditLimits::k21PreEmphasisTitle
+                                                                 : EditLimits::k22DeEmphasisTitle));
     numFactor = ParamDialog::NumberField("numFactor", EditLimits::kEmphasis);
     numFactor->setSingleStep(0.01);
     numFactor->setValue(0.98);
     auto* form = new QFormLayout;
-    ParamDialog::AddRow(form, "係数(&F):", numFactor, "");
+    ParamDialog::AddRow(form, tr("係数(&F):"), numFactor, "");
     ParamDialog::Finish(this, form);
 }
 

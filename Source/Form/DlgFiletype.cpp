@@ -53,24 +53,26 @@ QGroupBox* RadioGroup(const QString& title, const QStringList& items, QButtonGro
 
 TfrmFiletypeDlg::TfrmFiletypeDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmFiletypeDlg");
-    setWindowTitle("波形ファイルのフォーマット設定");
+    setWindowTitle(tr("波形ファイルのフォーマット設定"));
     cmbSamplingRate = new QComboBox;
     cmbSamplingRate->setObjectName("cmbSamplingRate");
     FillSamplingRateBox(cmbSamplingRate);
     rgpDataFormat = new QButtonGroup(this);
     rgpChannels = new QButtonGroup(this);
     auto* rateRow = new QHBoxLayout;
-    auto* rateLabel = new QLabel("サンプリング周波数(&F):");
+    auto* rateLabel = new QLabel(tr("サンプリング周波数(&F):"));
     rateLabel->setBuddy(cmbSamplingRate);
     rateRow->addWidget(rateLabel);
     rateRow->addWidget(cmbSamplingRate, 1);
     rateRow->addWidget(new QLabel("Hz"));
     auto* groups = new QHBoxLayout;
-    groups->addWidget(RadioGroup("データフォーマット",
-                                 {"リニアPCM インテル形式(&I)", "リニアPCM モトローラ形式(&M)",
-                                  "8bit リニアPCM(&E)", "8bit mu-law(&U)"},
-                                 rgpDataFormat));
-    groups->addWidget(RadioGroup("チャンネル", {"モノラル(&1)", "ステレオ(&2)"}, rgpChannels));
+    groups->addWidget(
+        RadioGroup(tr("データフォーマット"),
+                   {tr("リニアPCM インテル形式(&I)"), tr("リニアPCM モトローラ形式(&M)"),
+                    tr("8bit リニアPCM(&E)"), "8bit mu-law(&U)"},
+                   rgpDataFormat));
+    groups->addWidget(
+        RadioGroup(tr("チャンネル"), {tr("モノラル(&1)"), tr("ステレオ(&2)")}, rgpChannels));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "Form/DlgFilter.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 
@@ -22,17 +23,18 @@ TfrmFilterDlg::TfrmFilterDlg(Mode mode_, uint32_t samplingRate_, MessageService&
     : QDialog(parent), mode(mode_), samplingRate(samplingRate_), messages(messages_) {
     using namespace ParamDialog;
     setObjectName("TfrmFilterDlg");
-    setWindowTitle(QString::fromUtf8(mode == Mode::Lowpass ? EditLimits::k18LowpassTitle
-                                                           : EditLimits::k20HighpassTitle));
+    setWindowTitle(QCoreApplication::translate("EditLimits", mode == Mode::Lowpass
+                                                                 ? EditLimits::k18LowpassTitle
+                                                                 : EditLimits::k20HighpassTitle));
     numCutoff = NumberField("numCutoff", kFrequencyField);
     numEdge = NumberField("numEdge", kFrequencyField);
     numRipple = NumberField("numRipple", EditLimits::kFilterDb);
     numGain = NumberField("numGain", EditLimits::kFilterDb);
     auto* form = new QFormLayout;
-    AddRow(form, "カットオフ(&C):", numCutoff, "Hz");
-    AddRow(form, "エッジ(&E):", numEdge, "Hz");
-    AddRow(form, "リップル幅(&R):", numRipple, "dB");
-    AddRow(form, "阻止域ゲイン(&G):", numGain, "dB");
+    AddRow(form, tr("カットオフ(&C):"), numCutoff, "Hz");
+    AddRow(form, tr("エッジ(&E):"), numEdge, "Hz");
+    AddRow(form, tr("リップル幅(&R):"), numRipple, "dB");
+    AddRow(form, tr("阻止域ゲイン(&G):"), numGain, "dB");
     Finish(this, form);
     Load(TFilterDefault(""));
 }
@@ -63,13 +65,13 @@ void TfrmFilterDlg::accept() {
     double edge = numEdge->value();
     const char* problem = EditLimits::CheckFilterEdges(cutoff, edge, samplingRate);
     if (problem == EditLimits::kFilterFrequencyRange) {
-        messages.ShowWarning(problem);
+        messages.ShowWarning(QCoreApplication::translate("EditLimits", problem).toStdString());
         return;
     }
     numCutoff->setValue(cutoff);
     numEdge->setValue(edge);
     if (problem != nullptr) {
-        messages.ShowError(problem, 0);
+        messages.ShowError(QCoreApplication::translate("EditLimits", problem).toStdString(), 0);
         reject();
         return;
     }

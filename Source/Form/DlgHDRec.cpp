@@ -43,33 +43,33 @@ TfrmHDRecDlg::TfrmHDRecDlg(AudioSystem& system_, MessageService& messages_, QWid
       messages(messages_),
       freeSpace(SystemFreeSpace),
       device(system_, -1, kDefaultAudioDevice) {
-    setWindowTitle(QString::fromUtf8("ハードディスク レコーディング"));
+    setWindowTitle(tr("ハードディスク レコーディング"));
     edtDirectry = new QLineEdit(this);
     edtDirectry->setObjectName("edtDirectry");
     edtDirectry->setReadOnly(true);
-    btnFolder = new QPushButton(QString::fromUtf8("作業フォルダの変更(&D)..."), this);
+    btnFolder = new QPushButton(tr("作業フォルダの変更(&D)..."), this);
     btnFolder->setObjectName("btnFolder");
     tbrRecordTime = new QSlider(Qt::Horizontal, this);
     tbrRecordTime->setObjectName("tbrRecordTime");
     tbrRecordTime->setTickPosition(QSlider::TicksBelow);
     lblRecordTime = new QLabel(this);
     lblRecordTime->setObjectName("lblRecordTime");
-    lblWarning = new QLabel(QString::fromUtf8(HDRecMsg::kLowDiskSpace), this);
+    lblWarning = new QLabel(HDRecMsg::Tr(HDRecMsg::kLowDiskSpace), this);
     lblWarning->setObjectName("lblWarning");
     lblWarning->setStyleSheet("color: red;");
     lblWarning->setVisible(false);
-    btnStart = new QPushButton(QString::fromUtf8("録音開始"), this);
+    btnStart = new QPushButton(tr("録音開始"), this);
     btnStart->setObjectName("btnStart");
     btnStart->setDefault(true);
-    btnCancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    btnCancel = new QPushButton(tr("キャンセル"), this);
     btnCancel->setObjectName("btnCancel");
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QString::fromUtf8("作業フォルダ"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("作業フォルダ"), this), 0, 0);
     grid->addWidget(edtDirectry, 0, 1);
     grid->addWidget(btnFolder, 1, 1, Qt::AlignRight);
-    grid->addWidget(new QLabel(QString::fromUtf8("録音時間"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("録音時間"), this), 2, 0);
     auto* time = new QHBoxLayout;
     time->addWidget(tbrRecordTime, 1);
     time->addWidget(lblRecordTime);
@@ -162,7 +162,7 @@ void TfrmHDRecDlg::UpdateFreeSpace() {
 }
 
 void TfrmHDRecDlg::ShowMinutes(int minutes) {
-    lblRecordTime->setText(QString::number(minutes) + QString::fromUtf8("分"));
+    lblRecordTime->setText(QString::number(minutes) + tr("分"));
     const bool low =
         freeBytes && *freeBytes - int64_t{minutes} * 60 * BytesPerSecond() < kKeepFreeBytes;
     lblRecordTime->setStyleSheet(low ? "color: red;" : "");
@@ -180,8 +180,7 @@ int TfrmHDRecDlg::RunStatusDialog(TfrmHDRecStatusDlg& dialog) {
 }
 
 QString TfrmHDRecDlg::ChooseFolder(const QString& current) {
-    return QFileDialog::getExistingDirectory(
-        this, QString::fromUtf8("ディレクトリを選択して下さい。"), current);
+    return QFileDialog::getExistingDirectory(this, tr("ディレクトリを選択して下さい。"), current);
 }
 
 void TfrmHDRecDlg::StartRecording() {
@@ -199,8 +198,9 @@ void TfrmHDRecDlg::StartRecording() {
         RecordingLimit::Bytes(static_cast<uint64_t>(seconds) * format.GetBytesPerSecond());
     if (!recorder.Start(GetFolder().toStdString(), limit)) {
         status.Detach();
-        messages.ShowError(std::string(HDRecMsg::kStartFailed) + "\n" + recorder.GetErrorText(),
-                           recorder.GetErrorCode());
+        messages.ShowError(
+            HDRecMsg::Tr(HDRecMsg::kStartFailed).toStdString() + "\n" + recorder.GetErrorText(),
+            recorder.GetErrorCode());
         reject();
         return;
     }
@@ -208,8 +208,9 @@ void TfrmHDRecDlg::StartRecording() {
     const bool closed = recorder.Stop();
     status.Detach();
     if (!closed && !status.RecordingFailed()) {
-        messages.ShowError(std::string(HDRecMsg::kRecordingFailed) + "\n" + recorder.GetErrorText(),
-                           recorder.GetErrorCode());
+        messages.ShowError(
+            HDRecMsg::Tr(HDRecMsg::kRecordingFailed).toStdString() + "\n" + recorder.GetErrorText(),
+            recorder.GetErrorCode());
     }
     // A recording that holds no sound would only remove the selection.
     if (recorder.GetBytesWritten() < format.GetBlockAlign()) {

@@ -18,10 +18,10 @@ namespace {
 
 constexpr int kLevelBarMaximum = 45;
 
-QString FormatTime(const char* prefix, uint32_t seconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%u分%2u秒", seconds / 60, seconds % 60);
-    return QString::fromUtf8(prefix) + QString::fromUtf8(text);
+QString FormatTime(const QString& prefix, uint32_t seconds) {
+    return prefix + QCoreApplication::translate("TfrmHDRecStatusDlg", "%1分%2秒")
+                        .arg(seconds / 60)
+                        .arg(seconds % 60, 2);
 }
 
 QProgressBar* LevelBar(QWidget* parent) {
@@ -36,7 +36,7 @@ QProgressBar* LevelBar(QWidget* parent) {
 
 TfrmHDRecStatusDlg::TfrmHDRecStatusDlg(MessageService& messages_, QWidget* parent)
     : QDialog(parent), messages(messages_) {
-    setWindowTitle(QString::fromUtf8("録音中"));
+    setWindowTitle(tr("録音中"));
     setModal(true);
     pbrTime = new QProgressBar(this);
     pbrTime->setObjectName("pbrTime");
@@ -50,7 +50,7 @@ TfrmHDRecStatusDlg::TfrmHDRecStatusDlg(MessageService& messages_, QWidget* paren
     pbrLevelL->setObjectName("pbrLevelL");
     pbrLevelR = LevelBar(this);
     pbrLevelR->setObjectName("pbrLevelR");
-    lblWarning = new QLabel(QString::fromUtf8(HDRecMsg::kTooLoud), this);
+    lblWarning = new QLabel(HDRecMsg::Tr(HDRecMsg::kTooLoud), this);
     lblWarning->setObjectName("lblWarning");
     lblWarning->setStyleSheet("color: red;");
     lblWarning->setVisible(false);
@@ -61,7 +61,7 @@ TfrmHDRecStatusDlg::TfrmHDRecStatusDlg(MessageService& messages_, QWidget* paren
     // The line's own volume is not read back; the slider starts in the
     // middle and sets the volume only once it is moved.
     tbMicVolume->setValue(32768);
-    btnStop = new QPushButton(QString::fromUtf8("停止"), this);
+    btnStop = new QPushButton(tr("停止"), this);
     btnStop->setObjectName("btnStop");
     btnStop->setDefault(true);
 
@@ -74,7 +74,7 @@ TfrmHDRecStatusDlg::TfrmHDRecStatusDlg(MessageService& messages_, QWidget* paren
     layout->addLayout(levels);
     layout->addWidget(lblWarning);
     auto* volume = new QHBoxLayout;
-    volume->addWidget(new QLabel(QString::fromUtf8("入力音量"), this));
+    volume->addWidget(new QLabel(tr("入力音量"), this));
     volume->addWidget(tbMicVolume, 1);
     layout->addLayout(volume);
     auto* buttons = new QHBoxLayout;
@@ -195,7 +195,7 @@ void TfrmHDRecStatusDlg::Failed() {
     }
     failed = true;
     closing = true;
-    std::string text = HDRecMsg::kRecordingFailed;
+    std::string text = HDRecMsg::Tr(HDRecMsg::kRecordingFailed).toStdString();
     int code = 0;
     if (recorder != nullptr) {
         text += "\n" + recorder->GetErrorText();
@@ -208,9 +208,9 @@ void TfrmHDRecStatusDlg::Failed() {
 void TfrmHDRecStatusDlg::ShowTime() {
     if (showRemaining) {
         const uint32_t rest = totalSeconds > elapsedSeconds ? totalSeconds - elapsedSeconds : 0;
-        lblRestTime->setText(FormatTime("残り時間: ", rest));
+        lblRestTime->setText(FormatTime(tr("残り時間: "), rest));
     } else {
-        lblRestTime->setText(FormatTime("経過時間: ", elapsedSeconds));
+        lblRestTime->setText(FormatTime(tr("経過時間: "), elapsedSeconds));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QString>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,11 +12,18 @@
 
 // The texts of the recording dialogs.
 namespace HDRecMsg {
-inline constexpr const char* kTooLoud = "音が大きすぎます";
-inline constexpr const char* kLowDiskSpace = "ディスクの空き容量が非常に少なくなります。";
-inline constexpr const char* kStartFailed = "録音を開始できませんでした。";
-inline constexpr const char* kRecordingFailed =
-    "録音中にエラーが発生したため、録音を終了しました。それまでに録音した部分は残してあります。";
+inline constexpr const char* kTooLoud = QT_TRANSLATE_NOOP("HDRecMsg", "音が大きすぎます");
+inline constexpr const char* kLowDiskSpace =
+    QT_TRANSLATE_NOOP("HDRecMsg", "ディスクの空き容量が非常に少なくなります。");
+inline constexpr const char* kStartFailed =
+    QT_TRANSLATE_NOOP("HDRecMsg", "録音を開始できませんでした。");
+inline constexpr const char* kRecordingFailed = QT_TRANSLATE_NOOP(
+    "HDRecMsg",
+    "録音中にエラーが発生したため、録音を終了しました。それまでに録音した部分は残してあります。");
+// A text of the table in the user's language.
+inline QString Tr(const char* text) {
+    return QCoreApplication::translate("HDRecMsg", text);
+}
 }  // namespace HDRecMsg
 
 class QLabel;

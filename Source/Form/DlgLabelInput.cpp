@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Engine/Mark/MarkControl.h"
-#include "Engine/Mark/MarkTexts.h"
+#include "Form/MarkTextsUi.h"
 #include "Platform/Desktop/MessageService.h"
 #include "View/MarkView.h"
 
@@ -32,7 +32,7 @@ int Cp932LengthOf(const QString& text) {
 TfrmLabelSelectDlg::TfrmLabelSelectDlg(TMarkViewControl& control_, MessageService& messages_,
                                        QWidget* parent)
     : QDialog(parent), control(control_), messages(messages_) {
-    setWindowTitle(QString::fromUtf8(kLabelInputTitle));
+    setWindowTitle(MarkText(kLabelInputTitle));
     cbxLabels = new QComboBox(this);
     cbxLabels->setObjectName(QStringLiteral("cbxLabels"));
     cbxLabels->setEditable(true);
@@ -77,7 +77,9 @@ void TfrmLabelSelectDlg::OnTextChanged(const QString& text) {
         reverting = true;
         cbxLabels->setEditText(accepted);
         reverting = false;
-        messages.ShowWarning(QString::asprintf(kLabelTooLong, kLabelInputMaxBytes).toStdString());
+        messages.ShowWarning(
+            QString::asprintf(qUtf8Printable(MarkText(kLabelTooLong)), kLabelInputMaxBytes)
+                .toStdString());
         return;
     }
     accepted = text;

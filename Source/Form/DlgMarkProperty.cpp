@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "Engine/Mark/MarkTexts.h"
+#include "Form/MarkTextsUi.h"
 #include "Platform/Desktop/MessageService.h"
 #include "View/MarkView.h"
 #include "View/ViewColor.h"
@@ -40,7 +40,7 @@ TfrmMarkProperty::TfrmMarkProperty(TMarkViewControl& control_, MessageService& m
       messages(messages_),
       summary(control_.SelectionSummary()),
       rate(control_.GetMarks()->GetFormat().GetSamplingRate()) {
-    setWindowTitle(QString::fromUtf8(kMarkPropertyTitle));
+    setWindowTitle(MarkText(kMarkPropertyTitle));
     MarkObject& marks = *control.GetMarks();
     const MarkItem* last = marks.LastSelected();
     shownPosition = last != nullptr ? last->GetPosition() : 0;
@@ -48,14 +48,15 @@ TfrmMarkProperty::TfrmMarkProperty(TMarkViewControl& control_, MessageService& m
 
     lblCaption = new QLabel(this);
     lblCaption->setText(
-        one ? QString::asprintf(kOneMarkCaption,
+        one ? QString::asprintf(qUtf8Printable(MarkText(kOneMarkCaption)),
                                 rate == 0 ? 0.0 : static_cast<double>(shownPosition) / rate,
                                 static_cast<int>(shownPosition))
-            : QString::asprintf(kManyMarksCaption, static_cast<int>(summary.count)));
+            : QString::asprintf(qUtf8Printable(MarkText(kManyMarksCaption)),
+                                static_cast<int>(summary.count)));
     edtPosition = new QLineEdit(this);
     cbxUnit = new QComboBox(this);
     for (const char* unit : kPositionUnits) {
-        cbxUnit->addItem(QString::fromUtf8(unit));
+        cbxUnit->addItem(MarkText(unit));
     }
     cbxLabel = new QComboBox(this);
     cbxLabel->setEditable(true);
@@ -68,7 +69,7 @@ TfrmMarkProperty::TfrmMarkProperty(TMarkViewControl& control_, MessageService& m
     cbxLabel->setEditText(QString::fromStdString(summary.label));
     connect(cbxLabel, &QComboBox::editTextChanged, this, [this] { labelEdited = true; });
 
-    chkLock = new QCheckBox(QString::fromUtf8(kMarkPropertyLock), this);
+    chkLock = new QCheckBox(MarkText(kMarkPropertyLock), this);
     chkLock->setTristate(!one);
     chkLock->setCheckState(summary.lock == 1   ? Qt::Checked
                            : summary.lock == 0 ? Qt::Unchecked
@@ -97,9 +98,9 @@ TfrmMarkProperty::TfrmMarkProperty(TMarkViewControl& control_, MessageService& m
     positionRow->addWidget(cbxUnit);
     auto* form = new QFormLayout;
     form->addRow(lblCaption);
-    form->addRow(QString::fromUtf8(kMarkPropertyPosition), positionRow);
-    form->addRow(QString::fromUtf8(kMarkPropertyLabel), cbxLabel);
-    form->addRow(QString::fromUtf8(kMarkPropertyColor), colorRow);
+    form->addRow(MarkText(kMarkPropertyPosition), positionRow);
+    form->addRow(MarkText(kMarkPropertyLabel), cbxLabel);
+    form->addRow(MarkText(kMarkPropertyColor), colorRow);
     form->addRow(chkLock);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -178,13 +179,13 @@ bool TfrmMarkProperty::ApplyOne(MarkItem& mark) {
                                                  ? mark.GetPosition()
                                                  : TypedPosition(shownUnit);
     if (!position) {
-        messages.ShowWarning(kMarkPositionInvalid);
+        messages.ShowWarning(MarkText(kMarkPositionInvalid).toStdString());
         ShowPosition();
         return false;
     }
     if (*position != mark.GetPosition() &&
         control.GetMarks()->IsOccupied(*position, mark.GetChannel())) {
-        messages.ShowWarning(kMarkPositionTaken);
+        messages.ShowWarning(MarkText(kMarkPositionTaken).toStdString());
         shownPosition = mark.GetPosition();
         ShowPosition();
         return false;

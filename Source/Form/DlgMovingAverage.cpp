@@ -9,13 +9,13 @@
 
 TfrmMovingAverageDlg::TfrmMovingAverageDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmMovingAverageDlg");
-    setWindowTitle("移動平均");
+    setWindowTitle(tr("移動平均"));
     cmbWindow = ParamDialog::WordList("cmbWindow", EditLimits::kAverageWindows,
                                       static_cast<int>(std::size(EditLimits::kAverageWindows)));
     numWidth = ParamDialog::NumberField("numWidth", EditLimits::kAverageWidth);
     auto* form = new QFormLayout;
-    ParamDialog::AddRow(form, "窓関数(&W):", cmbWindow, "");
-    ParamDialog::AddRow(form, "幅(&N):", numWidth, "ポイント");
+    ParamDialog::AddRow(form, tr("窓関数(&W):"), cmbWindow, "");
+    ParamDialog::AddRow(form, tr("幅(&N):"), numWidth, tr("ポイント"));
     ParamDialog::Finish(this, form);
     Load(TAppDefault(TAppDefault::kDefaultsOnly));
 }

@@ -14,7 +14,7 @@
 
 TfrmNewFileDlg::TfrmNewFileDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmNewFileDlg");
-    setWindowTitle("新規波形ファイル");
+    setWindowTitle(tr("新規波形ファイル"));
     cmbSamplingRate = new QComboBox;
     cmbSamplingRate->setObjectName("cmbSamplingRate");
     FillSamplingRateBox(cmbSamplingRate);
@@ -22,20 +22,21 @@ TfrmNewFileDlg::TfrmNewFileDlg(QWidget* parent) : QDialog(parent) {
     bits->addItem("16");
     bits->setEnabled(false);
     auto* grid = new QGridLayout;
-    auto* rateLabel = new QLabel("サンプリング周波数(&F):");
+    auto* rateLabel = new QLabel(tr("サンプリング周波数(&F):"));
     rateLabel->setBuddy(cmbSamplingRate);
     grid->addWidget(rateLabel, 0, 0);
     grid->addWidget(cmbSamplingRate, 0, 1);
     grid->addWidget(new QLabel("Hz"), 0, 2);
-    grid->addWidget(new QLabel("量子化ビット数:"), 1, 0);
+    grid->addWidget(new QLabel(tr("量子化ビット数:")), 1, 0);
     grid->addWidget(bits, 1, 1);
     grid->addWidget(new QLabel("bit"), 1, 2);
     rgpChannels = new QButtonGroup(this);
-    auto* channels = new QGroupBox("チャンネル");
+    auto* channels = new QGroupBox(tr("チャンネル"));
     auto* channelLayout = new QVBoxLayout(channels);
-    const char* names[] = {"モノラル(&1)", "ステレオ(&2)"};
+    const char* names[] = {QT_TRANSLATE_NOOP("TfrmNewFileDlg", "モノラル(&1)"),
+                           QT_TRANSLATE_NOOP("TfrmNewFileDlg", "ステレオ(&2)")};
     for (int i = 0; i < 2; ++i) {
-        auto* button = new QRadioButton(names[i]);
+        auto* button = new QRadioButton(tr(names[i]));
         rgpChannels->addButton(button, i);
         channelLayout->addWidget(button);
     }

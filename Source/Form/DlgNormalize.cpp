@@ -7,11 +7,11 @@
 
 TfrmNormalizeDlg::TfrmNormalizeDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmNormalizeDlg");
-    setWindowTitle("ノーマライズ");
+    setWindowTitle(tr("ノーマライズ"));
     numPercent = ParamDialog::NumberField("numPercent", EditLimits::kPercent);
     numPercent->setValue(EditLimits::kPercent.high);
     auto* form = new QFormLayout;
-    ParamDialog::AddRow(form, "レベル(&L):", numPercent, "%");
+    ParamDialog::AddRow(form, tr("レベル(&L):"), numPercent, "%");
     ParamDialog::Finish(this, form);
 }
 

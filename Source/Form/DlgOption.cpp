@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -35,28 +36,28 @@ QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-QCheckBox* Check(const char* objectName, const char* caption) {
-    auto* box = new QCheckBox(Text(caption));
+QCheckBox* Check(const char* objectName, const QString& caption) {
+    auto* box = new QCheckBox(caption);
     box->setObjectName(objectName);
     return box;
 }
 
-QRadioButton* Radio(const char* objectName, const char* caption) {
-    auto* button = new QRadioButton(Text(caption));
+QRadioButton* Radio(const char* objectName, const QString& caption) {
+    auto* button = new QRadioButton(caption);
     button->setObjectName(objectName);
     return button;
 }
 
 // A titled group of exclusive choices; the ids are the item indexes.
-QButtonGroup* Choices(QWidget* owner, QVBoxLayout* page, const char* title, const char* name,
-                      std::initializer_list<const char*> captions) {
-    auto* box = new QGroupBox(Text(title));
+QButtonGroup* Choices(QWidget* owner, QVBoxLayout* page, const QString& title, const char* name,
+                      const QStringList& captions) {
+    auto* box = new QGroupBox(title);
     box->setObjectName(name);
     auto* layout = new QHBoxLayout(box);
     auto* group = new QButtonGroup(owner);
     int id = 0;
-    for (const char* caption : captions) {
-        auto* button = new QRadioButton(Text(caption));
+    for (const QString& caption : captions) {
+        auto* button = new QRadioButton(caption);
         button->setObjectName(QString("%1_%2").arg(name).arg(id));
         group->addButton(button, id++);
         layout->addWidget(button);
@@ -90,34 +91,32 @@ struct Page {
 void RangeRow(QFormLayout* form, QDoubleSpinBox* low, QDoubleSpinBox* high) {
     auto* row = new QHBoxLayout;
     row->addWidget(low, 1);
-    row->addWidget(new QLabel(Text("～")));
+    row->addWidget(new QLabel(QCoreApplication::translate("TfrmOptionDlg", "～")));
     row->addWidget(high, 1);
     row->addWidget(new QLabel(Text("Hz")));
-    form->addRow(new QLabel(Text("表示範囲:")), row);
+    form->addRow(new QLabel(QCoreApplication::translate("TfrmOptionDlg", "表示範囲:")), row);
 }
 
 }  // namespace
 
 TfrmOptionDlg::TfrmOptionDlg(const OptionDeviceLists& devices, QWidget* parent) : QDialog(parent) {
     setObjectName("frmOptionDlg");
-    setWindowTitle(Text("オプション"));
+    setWindowTitle(tr("オプション"));
     runDialog = [](QDialog& dialog) { return dialog.exec(); };
-    showRefusal = [this](const QString& text) {
-        QMessageBox::critical(this, Text("エラー"), text);
-    };
+    showRefusal = [this](const QString& text) { QMessageBox::critical(this, tr("エラー"), text); };
     pctrlOptions = new QTabWidget;
     pctrlOptions->setObjectName("pctrlOptions");
-    pctrlOptions->addTab(MakeWavePage(), Text("波形"));
-    pctrlOptions->addTab(MakeMarkPage(), Text("マーク"));
-    pctrlOptions->addTab(MakePowerPage(), Text("パワー"));
-    pctrlOptions->addTab(MakeAnalysisPage(), Text("スペクトログラム分析"));
-    pctrlOptions->addTab(MakeSpectrogramPage(), Text("スペクトログラム表示"));
-    pctrlOptions->addTab(MakeSpectrumPage(), Text("短時間スペクトル"));
-    pctrlOptions->addTab(MakeBlockSearchPage(), Text("ブロックサーチ"));
-    pctrlOptions->addTab(MakeDevicePage(devices), Text("デバイス"));
-    pctrlOptions->addTab(MakeF0Page(), Text("基本周波数(F0)抽出"));
-    pctrlOptions->addTab(MakeFormantPage(), Text("フォルマント抽出"));
-    pctrlOptions->addTab(MakeFilePage(), Text("ファイル"));
+    pctrlOptions->addTab(MakeWavePage(), tr("波形"));
+    pctrlOptions->addTab(MakeMarkPage(), tr("マーク"));
+    pctrlOptions->addTab(MakePowerPage(), tr("パワー"));
+    pctrlOptions->addTab(MakeAnalysisPage(), tr("スペクトログラム分析"));
+    pctrlOptions->addTab(MakeSpectrogramPage(), tr("スペクトログラム表示"));
+    pctrlOptions->addTab(MakeSpectrumPage(), tr("短時間スペクトル"));
+    pctrlOptions->addTab(MakeBlockSearchPage(), tr("ブロックサーチ"));
+    pctrlOptions->addTab(MakeDevicePage(devices), tr("デバイス"));
+    pctrlOptions->addTab(MakeF0Page(), tr("基本周波数(F0)抽出"));
+    pctrlOptions->addTab(MakeFormantPage(), tr("フォルマント抽出"));
+    pctrlOptions->addTab(MakeFilePage(), tr("ファイル"));
     pctrlOptions->setCurrentIndex(0);
 
     auto* buttons = new QDialogButtonBox;
@@ -125,7 +124,7 @@ TfrmOptionDlg::TfrmOptionDlg(const OptionDeviceLists& devices, QWidget* parent) 
     QPushButton* ok = buttons->addButton(Text("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("cmdOK");
     ok->setDefault(true);
-    buttons->addButton(Text("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)->setObjectName("cmdCancel");
+    buttons->addButton(tr("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)->setObjectName("cmdCancel");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -137,24 +136,24 @@ TfrmOptionDlg::TfrmOptionDlg(const OptionDeviceLists& devices, QWidget* parent) 
 QWidget* TfrmOptionDlg::MakeWavePage() {
     Page page("tabWave");
     edtMaxAmplitude = UpDown("edtMaxAmplitude", OptionLimits::kAmplitude);
-    auto* cmdMax = new QPushButton(Text("デフォルト(&D)"));
+    auto* cmdMax = new QPushButton(tr("デフォルト(&D)"));
     cmdMax->setObjectName("cmdMaxDefault");
     connect(cmdMax, &QPushButton::clicked, this, [this] { edtMaxAmplitude->setValue(32767); });
     auto* maxRow = new QHBoxLayout;
     maxRow->addWidget(edtMaxAmplitude, 1);
     maxRow->addWidget(cmdMax);
-    auto* maxLabel = new QLabel(Text("最大値(&X):"));
+    auto* maxLabel = new QLabel(tr("最大値(&X):"));
     maxLabel->setBuddy(edtMaxAmplitude);
     page.form->addRow(maxLabel, maxRow);
     clbLeftChannel = new TColorBox("clbLeftChannel");
     clbRightChannel = new TColorBox("clbRightChannel");
-    Row(page.form, "左チャネル(&L):", clbLeftChannel, "");
-    Row(page.form, "右チャネル(&R):", clbRightChannel, "");
-    page.form->addRow(new QLabel(Text("※モノラルの場合は、左チャネルの色が使われます。")));
+    Row(page.form, tr("左チャネル(&L):"), clbLeftChannel, "");
+    Row(page.form, tr("右チャネル(&R):"), clbRightChannel, "");
+    page.form->addRow(new QLabel(tr("※モノラルの場合は、左チャネルの色が使われます。")));
     edtCursorMoveSize = Number("edtCursorMoveSize", OptionLimits::kCursorMove);
-    Row(page.form, "カーソルキーの移動量(&M):", edtCursorMoveSize, "ミリ秒");
-    chkUndoEnabled = Check("chkUndoEnabled", "元に戻す機能を有効にする(&U)");
-    chkPutBackDisp = Check("chkPutBackDisp", "再生後にカーソル位置を元に戻す(&D)");
+    Row(page.form, tr("カーソルキーの移動量(&M):"), edtCursorMoveSize, tr("ミリ秒"));
+    chkUndoEnabled = Check("chkUndoEnabled", tr("元に戻す機能を有効にする(&U)"));
+    chkPutBackDisp = Check("chkPutBackDisp", tr("再生後にカーソル位置を元に戻す(&D)"));
     page.layout->addWidget(chkUndoEnabled);
     page.layout->addWidget(chkPutBackDisp);
     return page.Done();
@@ -162,19 +161,19 @@ QWidget* TfrmOptionDlg::MakeWavePage() {
 
 QWidget* TfrmOptionDlg::MakeMarkPage() {
     Page page("tabMark");
-    auto* select = new QGroupBox(Text("マーク間の波形選択方法"));
+    auto* select = new QGroupBox(tr("マーク間の波形選択方法"));
     auto* selectLayout = new QVBoxLayout(select);
-    rbtSameColor = Radio("rbtSameColor", "同じ色のマークどうし(&C)");
-    rbtNeighbour = Radio("rbtNeighbour", "色は関係なく隣り合うマークどうし(&N)");
+    rbtSameColor = Radio("rbtSameColor", tr("同じ色のマークどうし(&C)"));
+    rbtNeighbour = Radio("rbtNeighbour", tr("色は関係なく隣り合うマークどうし(&N)"));
     selectLayout->addWidget(rbtSameColor);
     selectLayout->addWidget(rbtNeighbour);
     page.layout->insertWidget(0, select);
     cmbLabelFontSize = OptionFields::List("cmbLabelFontSize", kFontSizes, 3);
-    Row(page.form, "ラベルフォントサイズ(&S):", cmbLabelFontSize, "");
+    Row(page.form, tr("ラベルフォントサイズ(&S):"), cmbLabelFontSize, "");
     chkShowOnlyActive =
-        Check("chkShowOnlyActive", "分析パネルでは選択されたチャンネルのみ表示する(&V)");
-    chkPeriodListView = Check("chkPeriodListView", "リスト表示には区間終了時間を表示する(&L)");
-    chkPeriodAddMark = Check("chkPeriodAddMark", "選択範囲の終端にもマークを追加する(&S)");
+        Check("chkShowOnlyActive", tr("分析パネルでは選択されたチャンネルのみ表示する(&V)"));
+    chkPeriodListView = Check("chkPeriodListView", tr("リスト表示には区間終了時間を表示する(&L)"));
+    chkPeriodAddMark = Check("chkPeriodAddMark", tr("選択範囲の終端にもマークを追加する(&S)"));
     for (QCheckBox* box : {chkShowOnlyActive, chkPeriodListView, chkPeriodAddMark})
         page.layout->addWidget(box);
     return page.Done();
@@ -186,10 +185,10 @@ QWidget* TfrmOptionDlg::MakePowerPage() {
     cmbPowerWindowType = OptionFields::WindowList("cmbPowerWindowType");
     edtPowerWindowWidth = Number("edtPowerWindowWidth", OptionLimits::kShortMs);
     edtPowerDispMaxdb = Number("edtPowerDispMaxdb", OptionLimits::kPowerMaxDb);
-    Row(page.form, "フレームシフト(&F):", edtPowerFrameShift, "ミリ秒");
-    Row(page.form, "窓タイプ(&T):", cmbPowerWindowType, "");
-    Row(page.form, "窓幅(&W):", edtPowerWindowWidth, "ミリ秒");
-    Row(page.form, "最大値(&M)", edtPowerDispMaxdb, "db");
+    Row(page.form, tr("フレームシフト(&F):"), edtPowerFrameShift, tr("ミリ秒"));
+    Row(page.form, tr("窓タイプ(&T):"), cmbPowerWindowType, "");
+    Row(page.form, tr("窓幅(&W):"), edtPowerWindowWidth, tr("ミリ秒"));
+    Row(page.form, tr("最大値(&M)"), edtPowerDispMaxdb, "db");
     // The scroll choice of this page is hidden; its value passes through.
     return page.Done();
 }
@@ -211,9 +210,9 @@ QWidget* TfrmOptionDlg::MakeAnalysisPage() {
     lblLevelExplanation->setObjectName("lblLevelExplanation");
     lblLevelExplanation->setMinimumHeight(lblLevelExplanation->fontMetrics().height() * 3);
     lblLevelExplanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmdCustom = new QPushButton(Text("カスタマイズ(&C)"));
+    cmdCustom = new QPushButton(tr("カスタマイズ(&C)"));
     cmdCustom->setObjectName("cmdCustom");
-    cmdDefault = new QPushButton(Text("標準に戻す(&D)"));
+    cmdDefault = new QPushButton(tr("標準に戻す(&D)"));
     cmdDefault->setObjectName("cmdDefault");
     connect(tbrAnalyzeLevel, &QSlider::valueChanged, this, [this](int v) { ApplyPreset(v); });
     connect(cmdCustom, &QPushButton::clicked, this, [this] { Customize(); });
@@ -234,15 +233,17 @@ QWidget* TfrmOptionDlg::MakeSpectrogramPage() {
     edtNBDisplayWidth = Number("edtNBDisplayWidth", OptionLimits::kDisplayHz);
     edtWBDisplayWidth = Number("edtWBDisplayWidth", OptionLimits::kDisplayHz);
     edtCutoffPower = Number("edtCutoffPower", OptionLimits::kLevelDb);
-    Row(page.form, "狭帯域(&N):", edtNBDisplayWidth, "Hz");
-    Row(page.form, "広帯域(&W):", edtWBDisplayWidth, "Hz");
-    Row(page.form, "パワーレンジ(&P):", edtCutoffPower, "dB");
-    grpSquareMode =
-        Choices(this, page.layout, "ピーク強調", "rgpSquareMode", {"する(&E)", "しない(&T)"});
-    grpColorMode = Choices(this, page.layout, "カラー", "rgpColorMode",
-                           {"グレースケール(&G)", "カラー(&C)", "カラー(Tessivox 6 スタイル)(&O)"});
-    grpScrollMode = Choices(this, page.layout, "スクロール", "rgpScrollMode",
-                            {"概算結果を表示する(&R)", "表示する(&S)", "表示しない(&D)"});
+    Row(page.form, tr("狭帯域(&N):"), edtNBDisplayWidth, "Hz");
+    Row(page.form, tr("広帯域(&W):"), edtWBDisplayWidth, "Hz");
+    Row(page.form, tr("パワーレンジ(&P):"), edtCutoffPower, "dB");
+    grpSquareMode = Choices(this, page.layout, tr("ピーク強調"), "rgpSquareMode",
+                            {tr("する(&E)"), tr("しない(&T)")});
+    grpColorMode = Choices(
+        this, page.layout, tr("カラー"), "rgpColorMode",
+        {tr("グレースケール(&G)"), tr("カラー(&C)"), tr("カラー(Tessivox 6 スタイル)(&O)")});
+    grpScrollMode =
+        Choices(this, page.layout, tr("スクロール"), "rgpScrollMode",
+                {tr("概算結果を表示する(&R)"), tr("表示する(&S)"), tr("表示しない(&D)")});
     return page.Done();
 }
 
@@ -252,23 +253,23 @@ QWidget* TfrmOptionDlg::MakeSpectrumPage() {
     cmbFftWindowType = OptionFields::WindowList("cmbFftWindowType");
     cmbFftPoints = OptionFields::List("cmbFftPoints", kFftPoints, 5);
     edtFftWindowWidth = Number("edtFftWindowWidth", OptionLimits::kShortMs);
-    Row(page.form, "プリエンファシス(&P):", edtFftPreemphasis, "");
-    Row(page.form, "窓タイプ(&T):", cmbFftWindowType, "");
-    Row(page.form, "分析ポイント(&A):", cmbFftPoints, "");
-    Row(page.form, "窓幅(&W):", edtFftWindowWidth, "ミリ秒");
-    chkEnvelope = Check("chkEnvelope", "スペクトル包絡曲線を求める(&K)");
+    Row(page.form, tr("プリエンファシス(&P):"), edtFftPreemphasis, "");
+    Row(page.form, tr("窓タイプ(&T):"), cmbFftWindowType, "");
+    Row(page.form, tr("分析ポイント(&A):"), cmbFftPoints, "");
+    Row(page.form, tr("窓幅(&W):"), edtFftWindowWidth, tr("ミリ秒"));
+    chkEnvelope = Check("chkEnvelope", tr("スペクトル包絡曲線を求める(&K)"));
     page.layout->addWidget(chkEnvelope);
     auto* envelope = new QFormLayout;
     edtQuefrency = Number("edtQuefrency", OptionLimits::kQuefrencyMs);
     auto* row = new QHBoxLayout;
     row->addWidget(edtQuefrency, 1);
-    row->addWidget(new QLabel(Text("ミリ秒")));
-    lblQuefrency = new QLabel(Text("ケフレンシ窓幅(&L):"));
+    row->addWidget(new QLabel(tr("ミリ秒")));
+    lblQuefrency = new QLabel(tr("ケフレンシ窓幅(&L):"));
     lblQuefrency->setObjectName("lblQuefrency");
     lblQuefrency->setBuddy(edtQuefrency);
     envelope->addRow(lblQuefrency, row);
     page.layout->addLayout(envelope);
-    chkShowWhilePlaying = Check("chkShowWhilePlaying", "再生位置の分析結果を表示する(&P)");
+    chkShowWhilePlaying = Check("chkShowWhilePlaying", tr("再生位置の分析結果を表示する(&P)"));
     page.layout->addWidget(chkShowWhilePlaying);
     connect(chkEnvelope, &QCheckBox::toggled, this, [this] { UpdateEnvelopeFields(); });
     return page.Done();
@@ -282,12 +283,12 @@ QWidget* TfrmOptionDlg::MakeBlockSearchPage() {
     edtMinDataBlock = Number("edtMinDataBlock", OptionLimits::kShortMs);
     edtMaxSkipBlock = Number("edtMaxSkipBlock", OptionLimits::kShortMs);
     edtMarginDuration = Number("edtMarginDuration", OptionLimits::kMarginMs);
-    Row(page.form, "フレーム長(&Ｌ):", edtBlockLength, "ms");
-    Row(page.form, "データレベル(&V):", edtDataLevel, "dB");
-    Row(page.form, "スキップレベル(&S):", edtSkipLevel, "dB");
-    Row(page.form, "最小データフレーム(&M)", edtMinDataBlock, "");
-    Row(page.form, "最大スキップフレーム(&N):", edtMaxSkipBlock, "");
-    Row(page.form, "マージン デュレーション(&D):", edtMarginDuration, "ms");
+    Row(page.form, tr("フレーム長(&Ｌ):"), edtBlockLength, "ms");
+    Row(page.form, tr("データレベル(&V):"), edtDataLevel, "dB");
+    Row(page.form, tr("スキップレベル(&S):"), edtSkipLevel, "dB");
+    Row(page.form, tr("最小データフレーム(&M)"), edtMinDataBlock, "");
+    Row(page.form, tr("最大スキップフレーム(&N):"), edtMaxSkipBlock, "");
+    Row(page.form, tr("マージン デュレーション(&D):"), edtMarginDuration, "ms");
     return page.Done();
 }
 
@@ -302,16 +303,17 @@ QWidget* TfrmOptionDlg::MakeDevicePage(const OptionDeviceLists& devices) {
     };
     cmbWaveOut = list("cmbWaveOut", devices.outputs);
     cmbWaveIn = list("cmbWaveIn", devices.inputs);
-    Row(page.form, "再生デバイス(&P):", cmbWaveOut, "");
-    Row(page.form, "録音デバイス(&R):", cmbWaveIn, "");
+    Row(page.form, tr("再生デバイス(&P):"), cmbWaveOut, "");
+    Row(page.form, tr("録音デバイス(&R):"), cmbWaveIn, "");
     return page.Done();
 }
 
 QWidget* TfrmOptionDlg::MakeF0Page() {
     Page page("tabF0");
     const char* names[5] = {"chkVoice", "chkUnvoice", "chkF0invisible", "chkOneband", "chkUnknown"};
-    const char* captions[5] = {"有声［赤］(&V)", "無声［青］(&U)", "F0が見えない［緑］(&F)",
-                               "帯が１本のみ［ピンク］(&O)", "不明［黄］(&X)"};
+    const QString captions[5] = {tr("有声［赤］(&V)"), tr("無声［青］(&U)"),
+                                 tr("F0が見えない［緑］(&F)"), tr("帯が１本のみ［ピンク］(&O)"),
+                                 tr("不明［黄］(&X)")};
     auto* categories = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         chkCategory[i] = Check(names[i], captions[i]);
@@ -325,22 +327,22 @@ QWidget* TfrmOptionDlg::MakeF0Page() {
     edtF0DispMin = Number("edtF0DispMin", OptionLimits::kDispLowHz);
     edtF0DispMax = Number("edtF0DispMax", OptionLimits::kDispHighHz);
     RangeRow(page.form, edtF0DispMin, edtF0DispMax);
-    chkF0Log = Check("chkF0Log", "対数表示");
-    chkF0Line = Check("chkF0Line", "有音[赤]を線でつなぐ");
+    chkF0Log = Check("chkF0Log", tr("対数表示"));
+    chkF0Line = Check("chkF0Line", tr("有音[赤]を線でつなぐ"));
     page.form->addRow(chkF0Log);
     page.form->addRow(chkF0Line);
     edtF0DotSize = UpDown("edtF0DotSize", OptionLimits::kDotSize);
-    Row(page.form, "表示サイズ:", edtF0DotSize, "");
-    grpF0Shape = Choices(this, page.layout, "形状:", "rgpF0Shape", {"●", "■"});
+    Row(page.form, tr("表示サイズ:"), edtF0DotSize, "");
+    grpF0Shape = Choices(this, page.layout, tr("形状:"), "rgpF0Shape", {"●", "■"});
     auto* calc = new QFormLayout;
     edtCalcMin = Number("edtCalcMin", OptionLimits::kCalcHz);
     edtCalcMax = Number("edtCalcMax", OptionLimits::kCalcHz);
     edtPlotWidth = UpDown("edtPlotWidth", OptionLimits::kPlotWidthMs);
     edtF0DataLevel = Number("edtF0DataLevel", OptionLimits::kLevelDb);
-    Row(calc, "最小周波数(&L):", edtCalcMin, "Hz");
-    Row(calc, "最大周波数(&H):", edtCalcMax, "Hz");
-    Row(calc, "分析周期(&S):", edtPlotWidth, "ミリ秒");
-    Row(calc, "分析対象(&T):", edtF0DataLevel, "dB以上");
+    Row(calc, tr("最小周波数(&L):"), edtCalcMin, "Hz");
+    Row(calc, tr("最大周波数(&H):"), edtCalcMax, "Hz");
+    Row(calc, tr("分析周期(&S):"), edtPlotWidth, tr("ミリ秒"));
+    Row(calc, tr("分析対象(&T):"), edtF0DataLevel, tr("dB以上"));
     page.layout->addLayout(calc);
     return page.Done();
 }
@@ -354,25 +356,25 @@ QWidget* TfrmOptionDlg::MakeFormantPage() {
     edtFmOrder = UpDown("edtFmOrder", OptionLimits::kFormantOrder, 2);
     edtFmBandWidth = Number("edtFmBandWidth", OptionLimits::kBandWidthHz);
     edtFmPreEmphasis = Number("edtFmPreEmphasis", OptionLimits::kEmphasis);
-    Row(page.form, "窓幅(&W):", edtFmWindowWidth, "ms");
-    Row(page.form, "窓タイプ(&F):", cmbFmWindowType, "");
-    Row(page.form, "フレームシフト(&S):", edtFmFrameShift, "ms");
-    Row(page.form, "分析対象(&T):", edtFmDataLevel, "dB以上");
-    Row(page.form, "分析次数(&O):", edtFmOrder, "");
-    Row(page.form, "最大バンド幅(&B):", edtFmBandWidth, "Hz");
-    Row(page.form, "プリエンファシス(&E):", edtFmPreEmphasis, "");
+    Row(page.form, tr("窓幅(&W):"), edtFmWindowWidth, "ms");
+    Row(page.form, tr("窓タイプ(&F):"), cmbFmWindowType, "");
+    Row(page.form, tr("フレームシフト(&S):"), edtFmFrameShift, "ms");
+    Row(page.form, tr("分析対象(&T):"), edtFmDataLevel, tr("dB以上"));
+    Row(page.form, tr("分析次数(&O):"), edtFmOrder, "");
+    Row(page.form, tr("最大バンド幅(&B):"), edtFmBandWidth, "Hz");
+    Row(page.form, tr("プリエンファシス(&E):"), edtFmPreEmphasis, "");
     edtFmDispMin = Number("edtFmDispMin", OptionLimits::kDispLowHz);
     edtFmDispMax = Number("edtFmDispMax", OptionLimits::kDispHighHz);
     RangeRow(page.form, edtFmDispMin, edtFmDispMax);
     edtFmMaxFormant = UpDown("edtFmMaxFormant", OptionLimits::kMaxFormant);
     auto* items = new QHBoxLayout;
-    items->addWidget(new QLabel(Text("表示項目: 第")));
+    items->addWidget(new QLabel(tr("表示項目: 第")));
     items->addWidget(edtFmMaxFormant);
-    items->addWidget(new QLabel(Text("フォルマントまで")));
+    items->addWidget(new QLabel(tr("フォルマントまで")));
     items->addStretch(1);
     page.form->addRow(items);
     auto* colors = new QHBoxLayout;
-    colors->addWidget(new QLabel(Text("表示色:")));
+    colors->addWidget(new QLabel(tr("表示色:")));
     const char* colorNames[4] = {"clbF1", "clbF2", "clbF3", "clbF4"};
     for (int i = 0; i < 4; ++i) {
         clbFormant[i] = new TColorBox(colorNames[i]);
@@ -381,11 +383,11 @@ QWidget* TfrmOptionDlg::MakeFormantPage() {
     }
     colors->addStretch(1);
     page.form->addRow(colors);
-    chkFmLog = Check("chkFmLog", "対数表示");
+    chkFmLog = Check("chkFmLog", tr("対数表示"));
     page.form->addRow(chkFmLog);
     edtFmDotSize = UpDown("edtFmDotSize", OptionLimits::kDotSize);
-    Row(page.form, "表示サイズ:", edtFmDotSize, "");
-    grpFmShape = Choices(this, page.layout, "形状:", "rgpFmShape", {"●", "■"});
+    Row(page.form, tr("表示サイズ:"), edtFmDotSize, "");
+    grpFmShape = Choices(this, page.layout, tr("形状:"), "rgpFmShape", {"●", "■"});
     return page.Done();
 }
 
@@ -397,16 +399,16 @@ QWidget* TfrmOptionDlg::MakeFilePage() {
     cmbSamplingRate->setInsertPolicy(QComboBox::NoInsert);
     for (int32_t rate : OptionSamplingRates())
         cmbSamplingRate->addItem(QString::number(rate));
-    Row(page.form, "サンプルレート(&F) :", cmbSamplingRate, "Hz");
-    auto* channels = new QGroupBox(Text("チャンネル"));
+    Row(page.form, tr("サンプルレート(&F) :"), cmbSamplingRate, "Hz");
+    auto* channels = new QGroupBox(tr("チャンネル"));
     auto* channelLayout = new QHBoxLayout(channels);
-    rbtMono = Radio("rbtMono", "モノラル(&M)");
-    rbtStereo = Radio("rbtStereo", "ステレオ(&S)");
+    rbtMono = Radio("rbtMono", tr("モノラル(&M)"));
+    rbtStereo = Radio("rbtStereo", tr("ステレオ(&S)"));
     channelLayout->addWidget(rbtMono);
     channelLayout->addWidget(rbtStereo);
     channelLayout->addStretch(1);
     page.layout->addWidget(channels);
-    chkDisplayAll = Check("chkDisplayAll", "ファイルを開いたときに全体表示する");
+    chkDisplayAll = Check("chkDisplayAll", tr("ファイルを開いたときに全体表示する"));
     page.layout->addWidget(chkDisplayAll);
     return page.Done();
 }
@@ -414,8 +416,8 @@ QWidget* TfrmOptionDlg::MakeFilePage() {
 // --- Presets ---
 
 void TfrmOptionDlg::ShowLevelTexts(const char* caption, const char* explanation) {
-    lblLevelCaption->setText(Text(caption));
-    lblLevelExplanation->setText(Text(explanation));
+    lblLevelCaption->setText(QCoreApplication::translate("OptionsModel", caption));
+    lblLevelExplanation->setText(QCoreApplication::translate("OptionsModel", explanation));
 }
 
 void TfrmOptionDlg::ApplyPreset(int position) {
@@ -463,7 +465,7 @@ void TfrmOptionDlg::OnCategoryToggled(QCheckBox* box, bool checked) {
         if (other->isChecked())
             return;
     }
-    showRefusal(Text(kMsgAllCategoriesOff));
+    showRefusal(QCoreApplication::translate("OptionsModel", kMsgAllCategoriesOff));
     const QSignalBlocker quiet(box);
     box->setChecked(true);
 }

@@ -58,12 +58,12 @@ void SelectIfListed(QComboBox* box, const QString& text) {
         box->setCurrentIndex(index);
 }
 
-void Row(QFormLayout* form, const char* label, QWidget* field, const char* unit) {
+void Row(QFormLayout* form, const QString& label, QWidget* field, const QString& unit) {
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
-    if (unit != nullptr && *unit != '\0')
-        row->addWidget(new QLabel(QString::fromUtf8(unit)));
-    auto* caption = new QLabel(QString::fromUtf8(label));
+    if (!unit.isEmpty())
+        row->addWidget(new QLabel(unit));
+    auto* caption = new QLabel(label);
     caption->setBuddy(field);
     form->addRow(caption, row);
 }

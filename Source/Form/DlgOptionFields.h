@@ -27,7 +27,7 @@ void SelectOrFirst(QComboBox* box, const QString& text);
 // Selects the item of that text; leaves the list as it is when not listed.
 void SelectIfListed(QComboBox* box, const QString& text);
 // "label [field] unit" as a row; the label's accelerator reaches the field.
-void Row(QFormLayout* form, const char* label, QWidget* field, const char* unit);
+void Row(QFormLayout* form, const QString& label, QWidget* field, const QString& unit);
 
 }  // namespace OptionFields
 

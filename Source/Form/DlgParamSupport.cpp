@@ -20,13 +20,13 @@ QDoubleSpinBox* NumberField(const char* objectName, const EditLimits::Range& ran
     return field;
 }
 
-void AddRow(QFormLayout* form, const char* label, QWidget* field, const char* unit) {
+void AddRow(QFormLayout* form, const QString& label, QWidget* field, const QString& unit) {
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
-    if (unit != nullptr && *unit != '\0') {
-        row->addWidget(new QLabel(QString::fromUtf8(unit)));
+    if (!unit.isEmpty()) {
+        row->addWidget(new QLabel(unit));
     }
-    auto* caption = new QLabel(QString::fromUtf8(label));
+    auto* caption = new QLabel(label);
     caption->setBuddy(field);
     form->addRow(caption, row);
 }

@@ -17,7 +17,7 @@ namespace ParamDialog {
 
 QDoubleSpinBox* NumberField(const char* objectName, const EditLimits::Range& range);
 // Adds "label [field] unit" as a row; the label's accelerator reaches the field.
-void AddRow(QFormLayout* form, const char* label, QWidget* field, const char* unit);
+void AddRow(QFormLayout* form, const QString& label, QWidget* field, const QString& unit);
 // A list of fixed words.
 QComboBox* WordList(const char* objectName, const char* const* words, int count);
 // Selects the word, or the first entry when the list does not hold it.

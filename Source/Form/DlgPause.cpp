@@ -8,11 +8,11 @@
 
 TfrmPauseDlg::TfrmPauseDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmPauseDlg");
-    setWindowTitle("ポーズ");
+    setWindowTitle(tr("ポーズ"));
     numLength = ParamDialog::NumberField("numLength", EditLimits::kPauseMs);
     numLength->setValue(1.0);
     auto* form = new QFormLayout;
-    ParamDialog::AddRow(form, "長さ(&L):", numLength, "ms");
+    ParamDialog::AddRow(form, tr("長さ(&L):"), numLength, "ms");
     ParamDialog::Finish(this, form);
 }
 

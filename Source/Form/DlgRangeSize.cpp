@@ -1,5 +1,6 @@
 #include "Form/DlgRangeSize.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -19,7 +20,7 @@ QDoubleSpinBox* SecondsBox(const char* name, double minimum, double maximum) {
     box->setDecimals(kDecimals);
     box->setRange(minimum, std::max(minimum, maximum));
     box->setSingleStep(0.1);
-    box->setSuffix(" 秒");
+    box->setSuffix(QCoreApplication::translate("TfrmRangeSizeDlg", " 秒"));
     box->setMinimumWidth(140);
     return box;
 }
@@ -30,16 +31,16 @@ TfrmRangeSizeDlg::TfrmRangeSizeDlg(Kind kind, double soundSeconds, QWidget* pare
     : QDialog(parent) {
     const bool display = kind == Kind::Display;
     setObjectName(display ? "TfrmDisplaySizeDlg" : "TfrmSelectSizeDlg");
-    setWindowTitle(display ? "表示サイズ" : "選択サイズ");
+    setWindowTitle(display ? tr("表示サイズ") : tr("選択サイズ"));
     const double seconds = std::max(soundSeconds, 0.0);
     edtStart = SecondsBox("edtStart", 0.0, seconds);
     // A display may be wider than the sound; a selection may not.
     edtSize = display ? SecondsBox("edtSize", kMinDisplaySeconds, std::max(seconds, 86400.0))
                       : SecondsBox("edtSize", 0.0, seconds);
     auto* form = new QFormLayout;
-    auto* startLabel = new QLabel(display ? "開始位置(&O):" : "オフセット(&O):");
+    auto* startLabel = new QLabel(display ? tr("開始位置(&O):") : tr("オフセット(&O):"));
     startLabel->setBuddy(edtStart);
-    auto* sizeLabel = new QLabel("サイズ(&S):");
+    auto* sizeLabel = new QLabel(tr("サイズ(&S):"));
     sizeLabel->setBuddy(edtSize);
     form->addRow(startLabel, edtStart);
     form->addRow(sizeLabel, edtSize);

@@ -1,5 +1,6 @@
 #include "Form/DlgSignal.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -32,7 +33,7 @@ TfrmSignalDlg::TfrmSignalDlg(SignalGenerator::Shape shape_, uint32_t samplingRat
     : QDialog(parent), shape(shape_) {
     using namespace ParamDialog;
     setObjectName("TfrmSignalDlg");
-    setWindowTitle(QString::fromUtf8(SignalTitle(shape)));
+    setWindowTitle(QCoreApplication::translate("EditLimits", SignalTitle(shape)));
     numLength = NumberField("numLength", EditLimits::kSignalMs);
     numAmplitude = NumberField("numAmplitude", EditLimits::kSignalDb);
     const EditLimits::Range frequency{EditLimits::kLowestHz,
@@ -40,9 +41,9 @@ TfrmSignalDlg::TfrmSignalDlg(SignalGenerator::Shape shape_, uint32_t samplingRat
                                       EditLimits::kHzDecimals};
     numFrequency = NumberField("numFrequency", frequency);
     auto* form = new QFormLayout;
-    AddRow(form, "長さ(&L):", numLength, "ms");
-    AddRow(form, "振幅(&A):", numAmplitude, "dB");
-    AddRow(form, "周波数(&F):", numFrequency, "Hz");
+    AddRow(form, tr("長さ(&L):"), numLength, "ms");
+    AddRow(form, tr("振幅(&A):"), numAmplitude, "dB");
+    AddRow(form, tr("周波数(&F):"), numFrequency, "Hz");
     if (shape == SignalGenerator::Shape::Noise) {
         form->setRowVisible(form->rowCount() - 1, false);
     }

@@ -72,7 +72,7 @@ void EmbeddedFileDialog::SetTypedName(const QString& name) {
 
 TSoundOpenDialog::TSoundOpenDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TSoundOpenDialog");
-    setWindowTitle("波形ファイルを開く");
+    setWindowTitle(tr("波形ファイルを開く"));
     files = new EmbeddedFileDialog(this);
     files->setFileMode(QFileDialog::ExistingFiles);
     files->setAcceptMode(QFileDialog::AcceptOpen);
@@ -83,7 +83,7 @@ TSoundOpenDialog::TSoundOpenDialog(QWidget* parent) : QDialog(parent) {
     edtSamplingRate->setMaxLength(8);
     edtSamplingRate->setValidator(
         new QRegularExpressionValidator(QRegularExpression(R"(\d{0,8}(\.\d*)?)"), this));
-    auto* rateLabel = new QLabel("サンプルレート(&F):");
+    auto* rateLabel = new QLabel(tr("サンプルレート(&F):"));
     rateLabel->setBuddy(edtSamplingRate);
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(rateLabel);
@@ -97,19 +97,20 @@ TSoundOpenDialog::TSoundOpenDialog(QWidget* parent) : QDialog(parent) {
     headerless->setContentsMargins(0, 0, 0, 0);
     headerless->addLayout(rateRow);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(RadioGroup("データフォーマット",
-                                 {"リニアPCM インテル形式(&L)", "リニアPCM モトローラ形式(&M)",
-                                  "8bit リニアPCM(&E)", "8bit mu-Law(&U)"},
-                                 rgpDataFormat, Qt::Horizontal),
-                      1);
     groups->addWidget(
-        RadioGroup("チャンネル", {"モノラル(&1)", "ステレオ(&2)"}, rgpChannels, Qt::Horizontal));
+        RadioGroup(tr("データフォーマット"),
+                   {tr("リニアPCM インテル形式(&L)"), tr("リニアPCM モトローラ形式(&M)"),
+                    tr("8bit リニアPCM(&E)"), "8bit mu-Law(&U)"},
+                   rgpDataFormat, Qt::Horizontal),
+        1);
+    groups->addWidget(RadioGroup(tr("チャンネル"), {tr("モノラル(&1)"), tr("ステレオ(&2)")},
+                                 rgpChannels, Qt::Horizontal));
     headerless->addLayout(groups);
 
-    chkReadOnly = new QCheckBox("読み取り専用ファイルとして開く(&R)");
+    chkReadOnly = new QCheckBox(tr("読み取り専用ファイルとして開く(&R)"));
     chkReadOnly->setObjectName("chkReadOnly");
-    btnPlay = new QPushButton("再生(&P)");
-    btnStop = new QPushButton("停止(&S)");
+    btnPlay = new QPushButton(tr("再生(&P)"));
+    btnStop = new QPushButton(tr("停止(&S)"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(chkReadOnly);
     bottom->addStretch(1);
@@ -220,7 +221,7 @@ void TSoundOpenDialog::OnPlay() {
 
 TSoundSaveDialog::TSoundSaveDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TSoundSaveDialog");
-    setWindowTitle("波形ファイルを別名で保存");
+    setWindowTitle(tr("波形ファイルを別名で保存"));
     files = new EmbeddedFileDialog(this);
     files->setFileMode(QFileDialog::AnyFile);
     files->setAcceptMode(QFileDialog::AcceptSave);
@@ -228,10 +229,11 @@ TSoundSaveDialog::TSoundSaveDialog(QWidget* parent) : QDialog(parent) {
     rgpDataFormat = new QButtonGroup(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(files, 1);
-    layout->addWidget(RadioGroup("データフォーマット",
-                                 {"リニアPCM インテル形式(&I)", "リニアPCM モトローラ形式(&M)",
-                                  "8bit リニアPCM(&E)", "8bit mu-Law(&U)"},
-                                 rgpDataFormat, Qt::Horizontal));
+    layout->addWidget(
+        RadioGroup(tr("データフォーマット"),
+                   {tr("リニアPCM インテル形式(&I)"), tr("リニアPCM モトローラ形式(&M)"),
+                    tr("8bit リニアPCM(&E)"), "8bit mu-Law(&U)"},
+                   rgpDataFormat, Qt::Horizontal));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(files, &QFileDialog::filterSelected, this, [this] { ApplyType(true); });
     connect(files, &EmbeddedFileDialog::Finished, this, [this](int result) {

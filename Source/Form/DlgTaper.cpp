@@ -11,7 +11,7 @@
 TfrmTaperDlg::TfrmTaperDlg(QWidget* parent) : QDialog(parent) {
     using namespace ParamDialog;
     setObjectName("TfrmTaperDlg");
-    setWindowTitle("テーパー");
+    setWindowTitle(tr("テーパー"));
     cmbFunction = WordList("cmbFunction", EditLimits::kTaperFunctions,
                            static_cast<int>(std::size(EditLimits::kTaperFunctions)));
     numStartFactor = NumberField("numStartFactor", EditLimits::kTaperFactor);
@@ -20,12 +20,12 @@ TfrmTaperDlg::TfrmTaperDlg(QWidget* parent) : QDialog(parent) {
     numHeadDuration = NumberField("numHeadDuration", EditLimits::kTaperMs);
     numTailDuration = NumberField("numTailDuration", EditLimits::kTaperMs);
     auto* form = new QFormLayout;
-    AddRow(form, "関数(&F):", cmbFunction, "");
-    AddRow(form, "開始点の係数(&S):", numStartFactor, "");
-    AddRow(form, "終了点の係数(&E):", numEndFactor, "");
-    AddRow(form, "上底/下底の係数(&T):", numTopFactor, "");
-    AddRow(form, "先頭の長さ(&H):", numHeadDuration, "ms");
-    AddRow(form, "末尾の長さ(&L):", numTailDuration, "ms");
+    AddRow(form, tr("関数(&F):"), cmbFunction, "");
+    AddRow(form, tr("開始点の係数(&S):"), numStartFactor, "");
+    AddRow(form, tr("終了点の係数(&E):"), numEndFactor, "");
+    AddRow(form, tr("上底/下底の係数(&T):"), numTopFactor, "");
+    AddRow(form, tr("先頭の長さ(&H):"), numHeadDuration, "ms");
+    AddRow(form, tr("末尾の長さ(&L):"), numTailDuration, "ms");
     Finish(this, form);
     Load(TTaperDefault(""));
 }

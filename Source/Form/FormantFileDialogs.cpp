@@ -1,5 +1,6 @@
 #include "Form/FormantFileDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
@@ -24,8 +25,8 @@ std::unique_ptr<QFileDialog> MakeDialog(QWidget* parent) {
 }  // namespace
 
 QStringList FormantFileFilters() {
-    return {QStringLiteral("テキストファイル (*.txt)"),
-            QStringLiteral("フォルマントファイル (*.xfn)")};
+    return {QCoreApplication::translate("FormantFileDialogs", "テキストファイル (*.txt)"),
+            QCoreApplication::translate("FormantFileDialogs", "フォルマントファイル (*.xfn)")};
 }
 
 bool CanImportFormants(const Wave& wave) {
@@ -38,7 +39,8 @@ bool CanExportFormants(const TFormantAnalyze& formants) {
 
 std::unique_ptr<QFileDialog> MakeFormantImportDialog(QWidget* parent) {
     auto dialog = MakeDialog(parent);
-    dialog->setWindowTitle("フォルマント分析結果のインポート");
+    dialog->setWindowTitle(
+        QCoreApplication::translate("FormantFileDialogs", "フォルマント分析結果のインポート"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setDefaultSuffix("txt");
@@ -72,7 +74,8 @@ std::unique_ptr<QFileDialog> MakeFormantExportDialog(QWidget* parent,
                                                      const TFormantAnalyze& formants,
                                                      const std::string& soundFile) {
     auto dialog = MakeDialog(parent);
-    dialog->setWindowTitle("フォルマント分析結果のエクスポート");
+    dialog->setWindowTitle(
+        QCoreApplication::translate("FormantFileDialogs", "フォルマント分析結果のエクスポート"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);

@@ -32,7 +32,7 @@ QSpinBox* Field(int low, int high, const char* name) {
 TfrmAnalyzer::TfrmAnalyzer(TFFTAnalyzerDefault& settings_, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), settings(settings_) {
     setObjectName("TfrmAnalyzer");
-    setWindowTitle("短時間スペクトル");
+    setWindowTitle(tr("短時間スペクトル"));
     resize(480, 320);
 
     header = new QWidget;
@@ -44,21 +44,21 @@ TfrmAnalyzer::TfrmAnalyzer(TFFTAnalyzerDefault& settings_, QWidget* parent)
     // Up to the settings' own limit until an analyzer brings its rate.
     edMinHz = Field(0, 96000, "edMinHz");
     edMaxHz = Field(0, 96000, "edMaxHz");
-    chkLog = new QCheckBox("対数表示(&L)");
+    chkLog = new QCheckBox(tr("対数表示(&L)"));
     chkLog->setObjectName("chkLog");
-    auto* power = new QLabel("レンジ(&P):");
+    auto* power = new QLabel(tr("レンジ(&P):"));
     power->setBuddy(edMinPower);
-    auto* frequency = new QLabel("周波数(&F):");
+    auto* frequency = new QLabel(tr("周波数(&F):"));
     frequency->setBuddy(edMinHz);
     row->addWidget(power);
     row->addWidget(edMinPower);
-    row->addWidget(new QLabel("～"));
+    row->addWidget(new QLabel(tr("～")));
     row->addWidget(edMaxPower);
     row->addWidget(new QLabel("dB"));
     row->addSpacing(8);
     row->addWidget(frequency);
     row->addWidget(edMinHz);
-    row->addWidget(new QLabel("～"));
+    row->addWidget(new QLabel(tr("～")));
     row->addWidget(edMaxHz);
     row->addWidget(new QLabel("Hz"));
     row->addSpacing(8);

@@ -30,7 +30,7 @@ QColor ColorOfBgr(uint32_t bgr) {
 TfrmColorSelect::TfrmColorSelect(QWidget* parent)
     : QWidget(parent, Qt::Popup), buttons(new QButtonGroup(this)) {
     setObjectName("TfrmColorSelect");
-    setWindowTitle("カラーパレット");
+    setWindowTitle(tr("カラーパレット"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,15 +30,15 @@
 namespace {
 
 constexpr const char* kCheckCaptions[] = {
-    "波形",
-    "マーク",
-    "狭帯域スペクトログラム",
-    "f0(基本周波数)",
-    "広帯域スペクトログラム",
-    "f0 + 狭帯域スペクトログラム",
-    "パワー",
-    "フォルマント",
-    "フォルマント + 広帯域スペクトログラム",
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "波形"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "マーク"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "狭帯域スペクトログラム"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "f0(基本周波数)"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "広帯域スペクトログラム"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "f0 + 狭帯域スペクトログラム"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "パワー"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "フォルマント"),
+    QT_TRANSLATE_NOOP("TfrmPlotExport", "フォルマント + 広帯域スペクトログラム"),
 };
 
 // The order the contents take on the page, whatever the order of the
@@ -54,8 +55,9 @@ constexpr TfrmPlotExport::Check kContentOrder[] = {
 };
 
 constexpr const char* kFileFilters =
-    "拡張メタファイル(*.emf);;ビットマップファイル(*.bmp);;SVG ファイル(*.svg);;"
-    "PDF ファイル(*.pdf);;PNG ファイル(*.png)";
+    QT_TRANSLATE_NOOP("TfrmPlotExport",
+                      "拡張メタファイル(*.emf);;ビットマップファイル(*.bmp);;SVG ファイル(*.svg);;"
+                      "PDF ファイル(*.pdf);;PNG ファイル(*.png)");
 
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -82,7 +84,7 @@ std::string FileNameOnly(const std::string& path) {
 TfrmPlotExport::TfrmPlotExport(const PlotExportSources& sources, ExportMode mode,
                                MessageService& messages, QWidget* parent)
     : QDialog(parent), sources(sources), mode(mode), messages(messages) {
-    setWindowTitle(mode == ExportMode::Printer ? Text("高機能印刷") : Text("画像ファイルの出力"));
+    setWindowTitle(mode == ExportMode::Printer ? tr("高機能印刷") : tr("画像ファイルの出力"));
     plot.mode = mode;
     plot.width = plot.height = 80.0;
     if (mode == ExportMode::ImageFile) {
@@ -129,9 +131,9 @@ void TfrmPlotExport::BuildPages() {
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    backButton = new QPushButton(Text("< 前へ(&B)"), this);
-    nextButton = new QPushButton(Text("次へ(&N) >"), this);
-    cancelButton = new QPushButton(Text("ｷｬﾝｾﾙ"), this);
+    backButton = new QPushButton(tr("< 前へ(&B)"), this);
+    nextButton = new QPushButton(tr("次へ(&N) >"), this);
+    cancelButton = new QPushButton(tr("ｷｬﾝｾﾙ"), this);
     buttons->addWidget(backButton);
     buttons->addWidget(nextButton);
     buttons->addWidget(cancelButton);
@@ -144,9 +146,9 @@ void TfrmPlotExport::BuildPages() {
 QWidget* TfrmPlotExport::BuildSizePage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto addRow = [&](const char* label, QWidget* field, const char* unit) {
+    auto addRow = [&](const QString& label, QWidget* field, const char* unit) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(Text(label)));
+        row->addWidget(new QLabel(label));
         row->addWidget(field);
         row->addWidget(new QLabel(Text(unit)));
         row->addStretch(1);
@@ -165,9 +167,9 @@ QWidget* TfrmPlotExport::BuildSizePage() {
     resolutionBox->setEditable(true);
     resolutionBox->addItems({"200", "300", "400", "600", "1200"});
     resolutionBox->setCurrentText("300");
-    addRow("幅：", widthBox, "mm");
-    addRow("高さ：", heightBox, "mm");
-    addRow("解像度:", resolutionBox, "dpi");
+    addRow(tr("幅："), widthBox, "mm");
+    addRow(tr("高さ："), heightBox, "mm");
+    addRow(tr("解像度:"), resolutionBox, "dpi");
     layout->addStretch(1);
     return page;
 }
@@ -187,7 +189,7 @@ QWidget* TfrmPlotExport::BuildContentsPage() {
         sources.formants != nullptr && sources.wideBand != nullptr,
     };
     for (int i = 0; i < kCheckCount; ++i) {
-        checks[i] = new QCheckBox(Text(kCheckCaptions[i]), page);
+        checks[i] = new QCheckBox(tr(kCheckCaptions[i]), page);
         layout->addWidget(checks[i]);
         // Marks stay visible but disabled without a mark set; contents
         // whose analysis does not exist are hidden.
@@ -202,18 +204,18 @@ QWidget* TfrmPlotExport::BuildContentsPage() {
 QWidget* TfrmPlotExport::BuildScopePage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* range = new QGroupBox(Text("範囲"), page);
+    auto* range = new QGroupBox(tr("範囲"), page);
     auto* rangeLayout = new QVBoxLayout(range);
-    displayButton = new QRadioButton(Text("表示範囲のみ(&D)"), range);
-    wholeButton = new QRadioButton(Text("すべて(&A)"), range);
+    displayButton = new QRadioButton(tr("表示範囲のみ(&D)"), range);
+    wholeButton = new QRadioButton(tr("すべて(&A)"), range);
     displayButton->setChecked(true);
     rangeLayout->addWidget(displayButton);
     rangeLayout->addWidget(wholeButton);
     layout->addWidget(range);
-    auto* channel = new QGroupBox(Text("チャンネル"), page);
+    auto* channel = new QGroupBox(tr("チャンネル"), page);
     auto* channelLayout = new QVBoxLayout(channel);
-    auto* leftButton = new QRadioButton(Text("左チャンネル(&L)"), channel);
-    rightButton = new QRadioButton(Text("右チャンネル(&R)"), channel);
+    auto* leftButton = new QRadioButton(tr("左チャンネル(&L)"), channel);
+    rightButton = new QRadioButton(tr("右チャンネル(&R)"), channel);
     leftButton->setChecked(true);
     channelLayout->addWidget(leftButton);
     channelLayout->addWidget(rightButton);
@@ -238,8 +240,8 @@ QWidget* TfrmPlotExport::BuildLayoutPage() {
 QWidget* TfrmPlotExport::BuildLanguagePage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* japanese = new QRadioButton(Text("日本語"), page);
-    englishButton = new QRadioButton(Text("英語"), page);
+    auto* japanese = new QRadioButton(tr("日本語"), page);
+    englishButton = new QRadioButton(tr("英語"), page);
     japanese->setChecked(true);
     layout->addWidget(japanese);
     layout->addWidget(englishButton);
@@ -286,24 +288,24 @@ void TfrmPlotExport::Enter(PageId page) {
     const bool print = mode == ExportMode::Printer;
     switch (page) {
         case kPageSize:
-            caption->setText(Text("出力サイズを選択します。"));
+            caption->setText(tr("出力サイズを選択します。"));
             break;
         case kPageContents:
-            caption->setText(Text("出力コンテンツを選択します。"));
+            caption->setText(tr("出力コンテンツを選択します。"));
             break;
         case kPageScope:
-            caption->setText(Text("出力範囲と出力チャンネルを選択します。"));
+            caption->setText(tr("出力範囲と出力チャンネルを選択します。"));
             break;
         case kPageLayout:
-            caption->setText(Text("レイアウトを調整します。"));
+            caption->setText(tr("レイアウトを調整します。"));
             EnterLayout();
             break;
         case kPageLanguage:
-            caption->setText(Text("言語を選択します。"));
+            caption->setText(tr("言語を選択します。"));
             break;
         case kPageConfirm:
-            caption->setText(print ? Text("[印刷]を押すとファイルの出力を行います。")
-                                   : Text("[出力]を押すとファイルの出力を行います。"));
+            caption->setText(print ? tr("[印刷]を押すとファイルの出力を行います。")
+                                   : tr("[出力]を押すとファイルの出力を行います。"));
             EnterConfirm();
             break;
     }
@@ -335,8 +337,7 @@ void TfrmPlotExport::UpdateButtons() {
     backButton->setEnabled(current > 0);
     const bool last = current + 1 == pagesInUse.size();
     const bool print = mode == ExportMode::Printer;
-    nextButton->setText(last ? (print ? Text("印刷(&P)") : Text("出力...(&N)"))
-                             : Text("次へ(&N) >"));
+    nextButton->setText(last ? (print ? tr("印刷(&P)") : tr("出力...(&N)")) : tr("次へ(&N) >"));
     bool enabled = true;
     if (CurrentPage() == kPageContents) {
         // "マーク" alone is no plot.
@@ -489,7 +490,9 @@ void TfrmPlotExport::EnterLayout() {
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Raised);
         panel->setAutoFillBackground(true);
-        auto* label = new QLabel(Text(ExportContentCaption(content->Kind())), panel);
+        auto* label = new QLabel(
+            QCoreApplication::translate("ExportPlot", ExportContentCaption(content->Kind())),
+            panel);
         label->move(4, 2);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         panel->installEventFilter(this);
@@ -619,19 +622,18 @@ void TfrmPlotExport::ReleasePanel(int y) {
 void TfrmPlotExport::EnterConfirm() {
     QStringList lines;
     if (mode == ExportMode::ImageFile) {
-        lines << Text("出力サイズ:") << Text("  幅  ") + QString::number(plot.width, 'f', 1) + "mm"
-              << Text("  高さ  ") + QString::number(plot.height, 'f', 1) + "mm"
-              << Text("  解像度  ") + QString::number(plot.resolution) + "dpi" << QString();
+        lines << tr("出力サイズ:") << tr("  幅  ") + QString::number(plot.width, 'f', 1) + "mm"
+              << tr("  高さ  ") + QString::number(plot.height, 'f', 1) + "mm"
+              << tr("  解像度  ") + QString::number(plot.resolution) + "dpi" << QString();
     }
-    lines << Text("出力コンテンツ:");
+    lines << tr("出力コンテンツ:");
     for (Check check : kContentOrder) {
         if (checks[check]->isChecked() && checks[check]->isEnabled()) {
             lines << "  " + checks[check]->text();
         }
     }
-    lines << QString() << Text("範囲:")
-          << (plot.wholeSound ? Text("  すべて") : Text("  表示範囲のみ")) << QString()
-          << Text("言語:") << (plot.english ? Text("  英語") : Text("  日本語"));
+    lines << QString() << tr("範囲:") << (plot.wholeSound ? tr("  すべて") : tr("  表示範囲のみ"))
+          << QString() << tr("言語:") << (plot.english ? tr("  英語") : tr("  日本語"));
     summaryText = lines.join("\r\n");
     summary->setPlainText(summaryText);
 }
@@ -674,10 +676,10 @@ std::string TfrmPlotExport::BuildHeaderText() const {
 }
 
 std::string TfrmPlotExport::ChooseFileByDialog() {
-    QFileDialog dialog(this, Text("画像ファイルの出力"));
+    QFileDialog dialog(this, tr("画像ファイルの出力"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(Text(kFileFilters).split(";;"));
+    dialog.setNameFilters(tr(kFileFilters).split(";;"));
     dialog.setDefaultSuffix("emf");
     // The default extension follows the chosen filter.
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
@@ -719,7 +721,7 @@ bool TfrmPlotExport::WriteFile(const std::string& path) {
     }
     if (!written) {
         // Reported, and the wizard stays open for another name or size.
-        messages.ShowError("ファイルの出力に失敗しました。\n" + error, errno);
+        messages.ShowError(tr("ファイルの出力に失敗しました。\n").toStdString() + error, errno);
     }
     return written;
 }

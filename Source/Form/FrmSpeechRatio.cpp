@@ -22,7 +22,7 @@ int SpeechRatioPosition(double percent) {
 
 TfrmSpeechRatio::TfrmSpeechRatio(QWidget* parent) : QToolBar(parent) {
     setObjectName("TfrmSpeechRatio");
-    setWindowTitle("話速変換再生");
+    setWindowTitle(tr("話速変換再生"));
     setFloatable(true);
     setMovable(true);
     auto* body = new QWidget;
@@ -39,9 +39,9 @@ TfrmSpeechRatio::TfrmSpeechRatio(QWidget* parent) : QToolBar(parent) {
     lblRate->setObjectName("lblRate");
     lblRate->setMinimumWidth(lblRate->fontMetrics().horizontalAdvance("200%") + 6);
     lblRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(new QLabel("遅い"));
+    layout->addWidget(new QLabel(tr("遅い")));
     layout->addWidget(slider, 1);
-    layout->addWidget(new QLabel("速い"));
+    layout->addWidget(new QLabel(tr("速い")));
     layout->addWidget(lblRate);
     addWidget(body);
     connect(slider, &QSlider::valueChanged, this, [this](int position) {

@@ -1,6 +1,7 @@
 #include "Form/PagePrint.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,6 +16,11 @@
 #include "View/ExportPlot.h"
 
 namespace {
+
+// A text of the printed page and its messages in the user's language.
+std::string Tr(const char* text) {
+    return QCoreApplication::translate("TPagePrint", text).toStdString();
+}
 
 constexpr double kMmPerInch = 25.4;
 constexpr double kHeaderTextInset = 0.2;  // inches
@@ -86,23 +92,24 @@ bool TPagePrint::Print(QPrinter& printer, std::string& error) {
     const PrinterPage page = PrinterPage::Of(printer);
     if (page.dotsPerInchX <= 0 || page.dotsPerInchY <= 0 || page.printableWidth <= 0 ||
         page.printableHeight <= 0) {
-        error = "プリンタの用紙の大きさが取得できません。";
+        error = Tr(QT_TRANSLATE_NOOP("TPagePrint", "プリンタの用紙の大きさが取得できません。"));
         return false;
     }
     QPainter canvas;
     if (!canvas.begin(&printer)) {
-        error = "印刷を開始できませんでした。";
+        error = Tr(QT_TRANSLATE_NOOP("TPagePrint", "印刷を開始できませんでした。"));
         return false;
     }
     failure.clear();
     if (!PrintPage(canvas, PageRect(page), page.dotsPerInchY)) {
         printer.abort();
         canvas.end();
-        error = failure.empty() ? "印刷に失敗しました。" : failure;
+        error =
+            failure.empty() ? Tr(QT_TRANSLATE_NOOP("TPagePrint", "印刷に失敗しました。")) : failure;
         return false;
     }
     if (!canvas.end()) {
-        error = "印刷を終了できませんでした。";
+        error = Tr(QT_TRANSLATE_NOOP("TPagePrint", "印刷を終了できませんでした。"));
         return false;
     }
     return true;
@@ -206,20 +213,25 @@ std::string Fixed(double value, int digits) {
 }  // namespace
 
 std::string SimplePrintHeaderText(const SimplePrintHeaderFields& f) {
-    std::string text = "波形ファイル名：" + f.waveFile;
+    std::string text = Tr(QT_TRANSLATE_NOOP("TPagePrint", "波形ファイル名：")) + f.waveFile;
     if (!f.markFile.empty()) {
-        text += "    マークファイル名：" + f.markFile;
+        text += Tr(QT_TRANSLATE_NOOP("TPagePrint", "    マークファイル名：")) + f.markFile;
     }
-    text += "\nオフセット：" + Fixed(f.offsetSeconds, 3) + " 秒";
+    text += Tr(QT_TRANSLATE_NOOP("TPagePrint", "\nオフセット：")) + Fixed(f.offsetSeconds, 3) +
+            Tr(QT_TRANSLATE_NOOP("TPagePrint", " 秒"));
     if (f.spectrogram) {
-        text += "\n分析設定：";
+        text += Tr(QT_TRANSLATE_NOOP("TPagePrint", "\n分析設定："));
         if (f.channels == 2) {
-            text += std::string("対象: ") +
-                    (f.activeChannel == 2 ? "右チャンネル" : "左チャンネル") + " ";
+            text += std::string(Tr(QT_TRANSLATE_NOOP("TPagePrint", "対象: "))) +
+                    (f.activeChannel == 2 ? Tr(QT_TRANSLATE_NOOP("TPagePrint", "右チャンネル"))
+                                          : Tr(QT_TRANSLATE_NOOP("TPagePrint", "左チャンネル"))) +
+                    " ";
         }
-        text += "窓幅:" + std::to_string(f.windowMs) + " 窓タイプ:" + f.windowName +
-                " フレームシフト:" + std::to_string(f.frameShift) +
-                " プリエンファシス:" + Fixed(f.preEmphasis, 6);
+        text += Tr(QT_TRANSLATE_NOOP("TPagePrint", "窓幅:")) + std::to_string(f.windowMs) +
+                Tr(QT_TRANSLATE_NOOP("TPagePrint", " 窓タイプ:")) + f.windowName +
+                Tr(QT_TRANSLATE_NOOP("TPagePrint", " フレームシフト:")) +
+                std::to_string(f.frameShift) +
+                Tr(QT_TRANSLATE_NOOP("TPagePrint", " プリエンファシス:")) + Fixed(f.preEmphasis, 6);
     }
     return text;
 }
@@ -240,7 +252,8 @@ bool PrintWithFallback(TPagePrint& page, QPrinter& printer, MessageService& mess
     }
     std::string error;
     if (!page.Print(printer, error)) {
-        messages.ShowError("印刷に失敗しました。\n" + error, 0);
+        messages.ShowError(Tr(QT_TRANSLATE_NOOP("TPagePrint", "印刷に失敗しました。\n")) + error,
+                           0);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "Form/PlotExportCommands.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -86,7 +87,8 @@ void RunPageSetupCommand(QWidget* parent, const DialogRunner& run) {
 }
 
 std::string ChoosePdfByDialog(QWidget* parent) {
-    QFileDialog dialog(parent, QString::fromUtf8("印刷先の PDF ファイル"));
+    QFileDialog dialog(parent,
+                       QCoreApplication::translate("PlotExportCommands", "印刷先の PDF ファイル"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter("PDF (*.pdf)");

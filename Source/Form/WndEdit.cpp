@@ -37,21 +37,21 @@
 #include "View/WaveControl.h"
 
 QString EditorCaption(const QString& path, bool readOnly) {
-    return readOnly ? path + Msg::kReadOnlySuffix : path;
+    return readOnly ? path + Msg::Tr(Msg::kReadOnlySuffix) : path;
 }
 
 QString UntitledName(int tag) {
-    return QString(Msg::kUntitled).arg(tag);
+    return Msg::Tr(Msg::kUntitled).arg(tag);
 }
 
 QString FormatDescription(const SoundFormat& format) {
     QString encoding;
     switch (format.GetEncoding()) {
         case SoundEncoding::LinearPCM:
-            encoding = "リニアPCM";
+            encoding = QCoreApplication::translate("TfrmEdit", "リニアPCM");
             break;
         case SoundEncoding::UnsignedPCM:
-            encoding = "8bit リニアPCM";
+            encoding = QCoreApplication::translate("TfrmEdit", "8bit リニアPCM");
             break;
         case SoundEncoding::MuLaw:
             encoding = "mu-law";
@@ -60,16 +60,16 @@ QString FormatDescription(const SoundFormat& format) {
             encoding = "A-law";
             break;
         case SoundEncoding::Float:
-            encoding = "浮動小数点";
+            encoding = QCoreApplication::translate("TfrmEdit", "浮動小数点");
             break;
         default:
             encoding = QString::fromUtf8(EncodingName(format.GetEncoding()));
             break;
     }
-    const QString channels = format.GetChannels() == 1 ? QString("モノラル")
-                             : format.GetChannels() == 2
-                                 ? QString("ステレオ")
-                                 : QString("%1ch").arg(format.GetChannels());
+    const QString channels =
+        format.GetChannels() == 1   ? QCoreApplication::translate("TfrmEdit", "モノラル")
+        : format.GetChannels() == 2 ? QCoreApplication::translate("TfrmEdit", "ステレオ")
+                                    : QString("%1ch").arg(format.GetChannels());
     return QString("%1 %2bit %3Hz %4")
         .arg(encoding)
         .arg(format.GetBitsPerSample())
@@ -185,7 +185,8 @@ TfrmEdit::~TfrmEdit() {
 
 void TfrmEdit::MakeActions() {
     for (const EditorCommand& command : EditorCommands()) {
-        auto* action = new QAction(QString::fromUtf8(command.caption), this);
+        auto* action =
+            new QAction(QCoreApplication::translate("EditorCommands", command.caption), this);
         action->setObjectName(command.name);
         const QKeySequence key(QString::fromLatin1(command.shortcut));
         // A shared key goes to its dispatcher: two actions with one key
@@ -260,14 +261,14 @@ QList<QAction*> TfrmEdit::ActionsOf(MenuGroup group) const {
 
 void TfrmEdit::BuildMenus() {
     const std::pair<MenuGroup, const char*> groups[] = {
-        {MenuGroup::Edit, "編集(&E)"},
-        {MenuGroup::View, "表示(&V)"},
-        {MenuGroup::SignalProcessing, "加工(&P)"},
-        {MenuGroup::Analysis, "分析(&A)"},
-        {MenuGroup::Mark, "マーク(&K)"},
+        {MenuGroup::Edit, QT_TRANSLATE_NOOP("TfrmEdit", "編集(&E)")},
+        {MenuGroup::View, QT_TRANSLATE_NOOP("TfrmEdit", "表示(&V)")},
+        {MenuGroup::SignalProcessing, QT_TRANSLATE_NOOP("TfrmEdit", "加工(&P)")},
+        {MenuGroup::Analysis, QT_TRANSLATE_NOOP("TfrmEdit", "分析(&A)")},
+        {MenuGroup::Mark, QT_TRANSLATE_NOOP("TfrmEdit", "マーク(&K)")},
     };
     for (const auto& [group, title] : groups) {
-        auto* menu = new QMenu(QString::fromUtf8(title), this);
+        auto* menu = new QMenu(tr(title), this);
         menu->setObjectName(QString("mnuGroup%1").arg(int(group)));
         // Rows with a submenu gather in it, the submenu standing where its
         // first row would.
@@ -280,7 +281,8 @@ void TfrmEdit::BuildMenus() {
             }
             QMenu*& submenu = submenus[command->submenu];
             if (submenu == nullptr)
-                submenu = menu->addMenu(QString::fromUtf8(command->submenu));
+                submenu =
+                    menu->addMenu(QCoreApplication::translate("EditorCommands", command->submenu));
             submenu->addAction(action);
         }
         // The rules read state that changes without a signal (the clipboard).
@@ -311,7 +313,7 @@ void TfrmEdit::BuildPopupMenus() {
     };
     // The waveform's menu names the mark command by where it draws.
     QAction* add = ActionByName("actMark_Add");
-    markAddProxy = new QAction("カーソル位置にマーク線を引く(&A)", this);
+    markAddProxy = new QAction(tr("カーソル位置にマーク線を引く(&A)"), this);
     connect(markAddProxy, &QAction::triggered, add, &QAction::trigger);
     markAddProxy->setEnabled(add->isEnabled());
     connect(add, &QAction::changed, markAddProxy,
@@ -375,7 +377,7 @@ double TfrmEdit::GetSpeechRatio() const {
 
 void TfrmEdit::OnProgress(ProgressCallbackParams& params) {
     const int percent = params.total == 0 ? 0 : int(params.done * 100 / params.total);
-    if (!host.UpdateProgress("読み込み中", 0, percent, 100)) {
+    if (!host.UpdateProgress(tr("読み込み中"), 0, percent, 100)) {
         cancelled = true;
         wave->Cancel();
     }
@@ -399,8 +401,9 @@ bool TfrmEdit::LoadDocument(const QString& path, int typeCode, const TXP_OpenReq
     }
     if (!opened) {
         if (!cancelled)
-            messages.ShowError(std::string(Msg::kLoadFailed) + "\n" + wave->GetErrorText(),
-                               wave->GetErrorCode());
+            messages.ShowError(
+                Msg::Tr(Msg::kLoadFailed).toStdString() + "\n" + wave->GetErrorText(),
+                wave->GetErrorCode());
         return false;
     }
     waveControl->ApplyDisplaySize();
@@ -447,7 +450,7 @@ void TfrmEdit::UpdateBody() {
     const double seconds = double(wave->FrameCount()) / format.GetSamplingRate();
     const QString name =
         FilePath().isEmpty() ? UntitledName(tag) : QFileInfo(FilePath()).fileName();
-    body->setText(QString("<b>%1</b>　%2　%3 秒 (%4 フレーム)")
+    body->setText(tr("<b>%1</b>　%2　%3 秒 (%4 フレーム)")
                       .arg(name.toHtmlEscaped(), FileFormatText().toHtmlEscaped(),
                            QString::number(seconds, 'f', 3))
                       .arg(wave->FrameCount()));
@@ -491,8 +494,8 @@ bool TfrmEdit::QueryClose() {
     StopPlayback();
     if (MarkObject* marks = Marks(); marks != nullptr && marks->IsModified()) {
         const std::string question = marks->GetFileName().empty()
-                                         ? std::string(Msg::k1002)
-                                         : QString(Msg::k1003)
+                                         ? Msg::Tr(Msg::k1002).toStdString()
+                                         : Msg::Tr(Msg::k1003)
                                                .arg(QString::fromStdString(marks->GetFileName()))
                                                .toStdString();
         switch (messages.AskYesNoCancel(question)) {
@@ -508,8 +511,8 @@ bool TfrmEdit::QueryClose() {
     }
     if (wave->IsModified()) {
         const std::string question = wave->GetFileName().empty()
-                                         ? std::string(Msg::k1004)
-                                         : QString(Msg::k1005).arg(FilePath()).toStdString();
+                                         ? Msg::Tr(Msg::k1004).toStdString()
+                                         : Msg::Tr(Msg::k1005).arg(FilePath()).toStdString();
         switch (messages.AskYesNoCancel(question)) {
             case MessageService::Answer::Cancel:
                 return false;

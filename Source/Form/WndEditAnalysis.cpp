@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr const char* kFormantLoadFailed =
-    "ファイルの読み込みに失敗しました。\nファイルが正しいか確認してください。";
+constexpr const char* kFormantLoadFailed = QT_TRANSLATE_NOOP(
+    "TfrmEdit", "ファイルの読み込みに失敗しました。\nファイルが正しいか確認してください。");
 // The progress bar's scale: positions of any size map onto it.
 constexpr int kProgressSteps = 1000;
 
@@ -214,7 +214,7 @@ void TfrmEdit::BindAnalysisCommands() {
             return;
         const std::string path = dialog->selectedFiles().first().toStdString();
         if (!ImportFormantFile(analyses->Formants(), path, SelectedFormantKind(*dialog)))
-            messages.ShowError(kFormantLoadFailed, 0);
+            messages.ShowError(tr(kFormantLoadFailed).toStdString(), 0);
         analysisPanel->FormantPage()->AnalyzeDisplay(true);
         analysisPanel->UpdateView();
         UpdateActions();
@@ -378,7 +378,7 @@ void TfrmEdit::RunFormant() {
     TFormantAnalyze& formants = analyses->Formants();
     formants.SetOptions(FormantOptionsFromSettings(host.Settings().Formant));
     formants.SetProgress([this](uint64_t done, uint64_t total) {
-        return host.UpdateProgress("フォルマント分析", 0, ProgressStep(done, total),
+        return host.UpdateProgress(tr("フォルマント分析"), 0, ProgressStep(done, total),
                                    kProgressSteps);
     });
     const Scope display(wave->DisplayScope().GetStart(), wave->DisplayScope().GetLength());

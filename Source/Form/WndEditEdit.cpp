@@ -24,11 +24,13 @@
 
 namespace {
 
-constexpr const char* kBothChannels =
-    "両チャンネルでは機能しません。\n片チャンネルを選択してください。";
+constexpr const char* kBothChannels = QT_TRANSLATE_NOOP(
+    "TfrmEdit", "両チャンネルでは機能しません。\n片チャンネルを選択してください。");
 // String 12.
-constexpr const char* kNoNextBlock = "次のブロックが見つかりませんでした。";
-constexpr const char* kRecordingNotInserted = "録音した音声を挿入できませんでした。";
+constexpr const char* kNoNextBlock =
+    QT_TRANSLATE_NOOP("TfrmEdit", "次のブロックが見つかりませんでした。");
+constexpr const char* kRecordingNotInserted =
+    QT_TRANSLATE_NOOP("TfrmEdit", "録音した音声を挿入できませんでした。");
 
 BlockSearchOptions SearchOptionsOf(const TBlockSearchDefault& settings) {
     BlockSearchOptions options;
@@ -144,7 +146,7 @@ void TfrmEdit::Record() {
     if (result == QDialog::Accepted && !recorded.empty()) {
         const bool inserted = waveControl->ReplaceSelectionWithRaw(recorded);
         if (!inserted)
-            messages.ShowError(kRecordingNotInserted, wave->GetErrorCode());
+            messages.ShowError(tr(kRecordingNotInserted).toStdString(), wave->GetErrorCode());
         AfterEdit(inserted);
     }
     // The temporary file goes whether or not its frames were taken.
@@ -154,7 +156,7 @@ void TfrmEdit::Record() {
 
 void TfrmEdit::SearchBlock(bool backward) {
     if (wave->GetWorkingFormat().GetChannels() > 1 && wave->GetActiveChannel() == 0) {
-        messages.ShowInformation(kBothChannels);
+        messages.ShowInformation(tr(kBothChannels).toStdString());
         return;
     }
     const uint32_t frames = wave->FrameCount();
@@ -162,7 +164,7 @@ void TfrmEdit::SearchBlock(bool backward) {
         wave->GetData().OpenReadStream(Scope(0, frames), wave->GetActiveChannel());
     AutoSegment search;
     if (!stream || !search.Prepare(stream.get(), false)) {
-        messages.ShowInformation(kNoNextBlock);
+        messages.ShowInformation(tr(kNoNextBlock).toStdString());
         return;
     }
     ApplyBlockSearchOptions(SearchOptionsOf(host.Settings().BlockSearch), search);
@@ -179,7 +181,7 @@ void TfrmEdit::SearchBlock(bool backward) {
     const bool found = backward ? search.FindBackward(from, start, length)
                                 : search.FindForward(from, start, length);
     if (!found) {
-        messages.ShowInformation(kNoNextBlock);
+        messages.ShowInformation(tr(kNoNextBlock).toStdString());
         return;
     }
     waveControl->SetSelection({start, length});

@@ -18,11 +18,12 @@
 
 namespace {
 
-constexpr const char* kSaveFailed = "ファイルの保存に失敗しました。";
+constexpr const char* kSaveFailed = QT_TRANSLATE_NOOP("TfrmEdit", "ファイルの保存に失敗しました。");
 // Message 29.
-constexpr const char* kReadOnlyFile = "%1 は、読み出し専用のファイルです。";
+constexpr const char* kReadOnlyFile =
+    QT_TRANSLATE_NOOP("TfrmEdit", "%1 は、読み出し専用のファイルです。");
 // Message 6: the caption's mark after Save As onto a read-only file.
-constexpr const char* kSavedReadOnlySuffix = "（読み込み専用）";
+constexpr const char* kSavedReadOnlySuffix = QT_TRANSLATE_NOOP("TfrmEdit", "（読み込み専用）");
 
 // Keeps the hourglass up for its life.
 class WaitCursor {
@@ -84,7 +85,7 @@ bool TfrmEdit::SaveCommand() {
     if (!wave->IsModified())
         return true;
     if (wave->IsReadOnly()) {
-        messages.ShowInformation(QString(kReadOnlyFile).arg(FilePath()).toStdString());
+        messages.ShowInformation(tr(kReadOnlyFile).arg(FilePath()).toStdString());
         return false;
     }
     return Save();
@@ -100,7 +101,7 @@ bool TfrmEdit::Save() {
         saved = wave->SaveFile(wave->GetFileName(), wave->GetFileType(), wave->GetFileFormat());
     }
     if (!saved) {
-        messages.ShowError(std::string(kSaveFailed) + "\n" + wave->GetErrorText(),
+        messages.ShowError(tr(kSaveFailed).toStdString() + "\n" + wave->GetErrorText(),
                            wave->GetErrorCode());
         return false;
     }
@@ -125,7 +126,7 @@ bool TfrmEdit::SaveAs() {
         saved = wave->SaveFile(name.toStdString(), type, target);
     }
     if (!saved) {
-        messages.ShowError(std::string(kSaveFailed) + "\n" + wave->GetErrorText(),
+        messages.ShowError(tr(kSaveFailed).toStdString() + "\n" + wave->GetErrorText(),
                            wave->GetErrorCode());
         return false;
     }
@@ -134,7 +135,7 @@ bool TfrmEdit::SaveAs() {
     const bool readOnly = !QFileInfo(name).isWritable();
     wave->SetReadOnly(readOnly);
     wave->SetModified(false);
-    setWindowTitle(readOnly ? name + kSavedReadOnlySuffix : name);
+    setWindowTitle(readOnly ? name + tr(kSavedReadOnlySuffix) : name);
     UpdateBody();
     host.AddRecentFile(name, target);
     host.RenameTab(this);

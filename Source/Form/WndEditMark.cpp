@@ -25,7 +25,6 @@
 #include "Engine/Mark/MarkControl.h"
 #include "Engine/Mark/MarkFiles.h"
 #include "Engine/Mark/MarkObject.h"
-#include "Engine/Mark/MarkTexts.h"
 #include "Engine/Mark/SplitWave.h"
 #include "Form/DlgCutByMark.h"
 #include "Form/DlgFindLabel.h"
@@ -34,6 +33,7 @@
 #include "Form/DlgMarkProperty.h"
 #include "Form/EditorHost.h"
 #include "Form/FrmColorSelect.h"
+#include "Form/MarkTextsUi.h"
 #include "Form/WndEdit.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Settings/AppDefault.h"
@@ -102,9 +102,11 @@ private:
     QWidget* labelArea;
     QTableView* list;
 };
-constexpr const char* kSaveUnnamedSetQuestion = "マークファイルは変更されています。保存しますか？";
 
-QString Filled(const char* pattern, const QString& value) {
+constexpr const char* kSaveUnnamedSetQuestion =
+    QT_TRANSLATE_NOOP("TfrmEdit", "マークファイルは変更されています。保存しますか？");
+
+QString Filled(const QString& pattern, const QString& value) {
     return QString(pattern).replace("%s", value);
 }
 
@@ -271,7 +273,7 @@ void TfrmEdit::BuildMarkToolbar() {
     }
     colorButton = new QToolButton;
     colorButton->setObjectName("btnColorSelect");
-    colorButton->setToolTip("カラーパレット");
+    colorButton->setToolTip(tr("カラーパレット"));
     colorButton->setCheckable(true);
     toolbar->addWidget(colorButton);
     connect(colorButton, &QToolButton::clicked, this, &TfrmEdit::ToggleColorPalette);
@@ -410,9 +412,9 @@ void TfrmEdit::UpdateMarkTitle() {
     MarkObject* marks = Marks();
     if (marks == nullptr || markTitle == nullptr)
         return;
-    QString title = markTitleText.isEmpty() ? QString(kUntitledMarks) : markTitleText;
+    QString title = markTitleText.isEmpty() ? MarkText(kUntitledMarks) : markTitleText;
     if (marks->IsReadOnly())
-        title += kReadOnlyTitleSuffix;
+        title += MarkText(kReadOnlyTitleSuffix);
     markTitle->setText(" " + title + (marks->IsModified() ? " *" : ""));
 }
 
@@ -420,8 +422,8 @@ bool TfrmEdit::SetEmptyMarkData() {
     if (MarkObject* marks = Marks(); marks != nullptr && marks->IsModified()) {
         const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
         const std::string question = name.isEmpty()
-                                         ? std::string(kSaveUnnamedSetQuestion)
-                                         : Filled(kSaveMarksQuestion, name).toStdString();
+                                         ? tr(kSaveUnnamedSetQuestion).toStdString()
+                                         : Filled(MarkText(kSaveMarksQuestion), name).toStdString();
         switch (messages.AskYesNoCancel(question)) {
             case MessageService::Answer::Cancel:
                 return false;
@@ -496,7 +498,8 @@ bool TfrmEdit::OpenNativeMarks(const QString& path) {
     marks.SetFormat(wave->GetWorkingFormat());
     if (!marks.LoadXK3()) {
         messages.ShowError(
-            Filled(kMarkFileNotFound, path).toStdString() + "\n" + marks.GetErrorText(), 0);
+            Filled(MarkText(kMarkFileNotFound), path).toStdString() + "\n" + marks.GetErrorText(),
+            0);
         marks.SetModified(false);
         RefreshMarkList();
         return false;
@@ -511,16 +514,16 @@ bool TfrmEdit::OpenNativeMarks(const QString& path) {
 
 void TfrmEdit::NewMarkFile() {
     if (SetEmptyMarkData()) {
-        markTitleText = kUntitledMarks;
+        markTitleText = MarkText(kUntitledMarks);
         UpdateMarkTitle();
     }
 }
 
 void TfrmEdit::OpenMarkFile() {
-    QFileDialog dialog(this, kOpenMarkFileTitle);
+    QFileDialog dialog(this, MarkText(kOpenMarkFileTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(QtFileFilters(kMarkFileFilter));
+    dialog.setNameFilters(QtFileFilters(MarkText(kMarkFileFilter).toStdString()));
     if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
@@ -535,7 +538,7 @@ void TfrmEdit::OpenMarkFile() {
     std::vector<std::string> warnings;
     const MarkFileKind kind = entry == 1 ? MarkFileKind::XK2 : MarkFileKind::XMK;
     if (!LoadMarkFile(path.toStdString(), kind, *Marks(), {}, error, warnings)) {
-        messages.ShowError(std::string(kReadFailed) + "\n" + error, 0);
+        messages.ShowError(MarkText(kReadFailed).toStdString() + "\n" + error, 0);
         return;
     }
     Marks()->SetFileName({});
@@ -552,8 +555,8 @@ bool TfrmEdit::CloseMarkFile() {
     if (marks->IsModified()) {
         const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
         const std::string question = name.isEmpty()
-                                         ? std::string(kSaveUnnamedSetQuestion)
-                                         : Filled(kSaveMarksQuestion, name).toStdString();
+                                         ? tr(kSaveUnnamedSetQuestion).toStdString()
+                                         : Filled(MarkText(kSaveMarksQuestion), name).toStdString();
         switch (messages.AskYesNoCancel(question)) {
             case MessageService::Answer::Cancel:
                 return false;
@@ -583,13 +586,13 @@ bool TfrmEdit::SaveMarksCommand() {
         return true;
     const QString path = QString::fromStdString(marks->GetFileName());
     if (marks->IsReadOnly()) {
-        messages.ShowInformation(Filled(kMarkFileReadOnly, path).toStdString());
+        messages.ShowInformation(Filled(MarkText(kMarkFileReadOnly), path).toStdString());
         return false;
     }
     if (path.isEmpty())
         return SaveMarksAsCommand();
     if (!marks->SaveXK3()) {
-        messages.ShowError(Filled(kMarkFileNotSaved, path).toStdString(), 0);
+        messages.ShowError(Filled(MarkText(kMarkFileNotSaved), path).toStdString(), 0);
         return false;
     }
     marks->SetModified(false);
@@ -606,10 +609,10 @@ bool TfrmEdit::SaveMarksAsCommand() {
     const QString proposal =
         QFileInfo(QString::fromStdString(own.empty() ? wave->GetFileName() : own))
             .completeBaseName();
-    QFileDialog dialog(this, kSaveMarkFileTitle);
+    QFileDialog dialog(this, MarkText(kSaveMarkFileTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(QtFileFilters(kMarkFileFilter));
+    dialog.setNameFilters(QtFileFilters(MarkText(kMarkFileFilter).toStdString()));
     dialog.setDefaultSuffix("xk3");
     if (!own.empty() || !wave->GetFileName().empty())
         dialog.setDirectory(
@@ -631,17 +634,17 @@ bool TfrmEdit::SaveMarksAsCommand() {
     if (entry == 0) {
         if (!SaveMarkFile(path.toStdString(), MarkFileKind::XK3, *marks, {}, error, warnings)) {
             marks->SetFileName(own);
-            messages.ShowError(Filled(kMarkFileNotSaved, path).toStdString(), 0);
+            messages.ShowError(Filled(MarkText(kMarkFileNotSaved), path).toStdString(), 0);
             return false;
         }
         marks->SetReadOnly(!QFileInfo(path).isWritable());
         marks->SetModified(false);
         markTitleText = QFileInfo(path).fileName();
     } else {
-        messages.ShowWarning(kOldFormatWarning);
+        messages.ShowWarning(MarkText(kOldFormatWarning).toStdString());
         const MarkFileKind kind = entry == 1 ? MarkFileKind::XK2 : MarkFileKind::XMK;
         if (!SaveMarkFile(path.toStdString(), kind, *marks, {}, error, warnings)) {
-            messages.ShowError(kWriteFailed, 0);
+            messages.ShowError(MarkText(kWriteFailed).toStdString(), 0);
             return false;
         }
         markTitleText = QFileInfo(path).fileName();
@@ -753,11 +756,11 @@ MarkFileKind LabelKindOf(int entry, const QString& path, EditorHost& host, QWidg
         return known;
     QInputDialog choice(parent);
     choice.setObjectName("dlgFormatChoice");
-    choice.setWindowTitle(kFormatChoiceTitle);
-    choice.setLabelText(kFormatChoiceText);
+    choice.setWindowTitle(MarkText(kFormatChoiceTitle));
+    choice.setLabelText(MarkText(kFormatChoiceText));
     QStringList items;
     for (const char* item : kFormatChoices)
-        items << item;
+        items << MarkText(item);
     choice.setComboBoxItems(items);
     choice.setComboBoxEditable(false);
     if (host.ExecDialog(choice) != QDialog::Accepted)
@@ -770,10 +773,10 @@ MarkFileKind LabelKindOf(int entry, const QString& path, EditorHost& host, QWidg
 }  // namespace
 
 void TfrmEdit::ImportLabels() {
-    QFileDialog dialog(this, kImportCommand);
+    QFileDialog dialog(this, MarkText(kImportCommand));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(QtFileFilters(kLabelFileFilter));
+    dialog.setNameFilters(QtFileFilters(MarkText(kLabelFileFilter).toStdString()));
     if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
@@ -784,11 +787,11 @@ void TfrmEdit::ImportLabels() {
     std::string error;
     std::vector<std::string> warnings;
     if (!LoadMarkFile(path.toStdString(), kind, *Marks(), {}, error, warnings)) {
-        messages.ShowError(std::string(kReadFailed) + "\n" + error, 0);
+        messages.ShowError(MarkText(kReadFailed).toStdString() + "\n" + error, 0);
         return;
     }
     Marks()->SetModified(true);
-    markTitleText = kUntitledMarks;
+    markTitleText = MarkText(kUntitledMarks);
     RefreshMarkList();
     UpdateActions();
 }
@@ -797,10 +800,10 @@ void TfrmEdit::ExportLabels() {
     MarkObject* marks = Marks();
     if (marks == nullptr)
         return;
-    QFileDialog dialog(this, kExportCommand);
+    QFileDialog dialog(this, MarkText(kExportCommand));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(QtFileFilters(kLabelFileFilter));
+    dialog.setNameFilters(QtFileFilters(MarkText(kLabelFileFilter).toStdString()));
     if (host.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
@@ -815,7 +818,7 @@ void TfrmEdit::ExportLabels() {
     const bool saved = SaveMarkFile(path.toStdString(), kind, *marks, {}, error, warnings);
     marks->SetFileName(own);
     if (!saved)
-        messages.ShowError(kLabelExportFailed, 0);
+        messages.ShowError(MarkText(kLabelExportFailed).toStdString(), 0);
 }
 
 bool TfrmEdit::ImportDroppedMarks(const QString& path) {
@@ -827,12 +830,12 @@ bool TfrmEdit::ImportDroppedMarks(const QString& path) {
     std::string error;
     std::vector<std::string> warnings;
     if (!LoadMarkFile(path.toStdString(), kind, *Marks(), {}, error, warnings)) {
-        messages.ShowError(std::string(kReadFailed) + "\n" + error, 0);
+        messages.ShowError(MarkText(kReadFailed).toStdString() + "\n" + error, 0);
         return false;
     }
     const bool ownFormat = kind == MarkFileKind::XK2 || kind == MarkFileKind::XMK;
     Marks()->SetModified(!ownFormat);
-    markTitleText = ownFormat ? QFileInfo(path).fileName() : QString(kUntitledMarks);
+    markTitleText = ownFormat ? QFileInfo(path).fileName() : MarkText(kUntitledMarks);
     RefreshMarkList();
     UpdateActions();
     return true;
@@ -851,22 +854,23 @@ void TfrmEdit::CutByMark() {
     split.SetDigits(CSplitWave::NumberWidth(wizard.Mode(), marks->Count()));
     // Files of the series exist: Yes keeps them and stops, so that the user
     // can choose another folder.
-    if (split.OutputFilesExist(*wave, *marks) && messages.AskYesNo(kCutFolderOverwriteQuestion))
+    if (split.OutputFilesExist(*wave, *marks) &&
+        messages.AskYesNo(MarkText(kCutFolderOverwriteQuestion).toStdString()))
         return;
     int32_t fileCount = 0;
     uint64_t bytes = 0;
     if (!split.Run(*wave, *marks, true, fileCount, bytes)) {
-        messages.ShowError(std::string(kCutFailed) + "\n" + split.GetErrorText(), 0);
+        messages.ShowError(MarkText(kCutFailed).toStdString() + "\n" + split.GetErrorText(), 0);
         return;
     }
     split.SetProgressCallback([this, fileCount](int32_t number, const std::string& name) {
-        const QString text = Filled(kCutProgressFile, QString::fromStdString(name));
+        const QString text = Filled(MarkText(kCutProgressFile), QString::fromStdString(name));
         return host.UpdateProgress(text, 0, number, std::max(1, fileCount));
     });
     const bool cut = split.Run(*wave, *marks, false, fileCount, bytes);
     host.UpdateProgress({}, 0, 0, 0);
     if (!cut)
-        messages.ShowError(std::string(kCutFailed) + "\n" + split.GetErrorText(), 0);
+        messages.ShowError(MarkText(kCutFailed).toStdString() + "\n" + split.GetErrorText(), 0);
 }
 
 void TfrmEdit::RescaleMarks(uint32_t newRate) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kPlaybackFailed = "再生できませんでした。";
+constexpr const char* kPlaybackFailed = QT_TRANSLATE_NOOP("TfrmEdit", "再生できませんでした。");
 // How far the zero-crossing commands look from the cursor.
 constexpr double kZeroCrossWindowSeconds = 0.01;
 
@@ -35,12 +35,12 @@ void TfrmEdit::BuildScrollBar(QWidget* panel) {
     pbxPrevPage = new QToolButton;
     pbxPrevPage->setObjectName("pbxPrevPage");
     pbxPrevPage->setArrowType(Qt::LeftArrow);
-    pbxPrevPage->setToolTip("前のページ");
+    pbxPrevPage->setToolTip(tr("前のページ"));
     pbxPrevPage->setFocusPolicy(Qt::NoFocus);
     pbxNextPage = new QToolButton;
     pbxNextPage->setObjectName("pbxNextPage");
     pbxNextPage->setArrowType(Qt::RightArrow);
-    pbxNextPage->setToolTip("次のページ");
+    pbxNextPage->setToolTip(tr("次のページ"));
     pbxNextPage->setFocusPolicy(Qt::NoFocus);
     scrollBar = new QScrollBar(Qt::Horizontal);
     scrollBar->setObjectName("ScrollBar");
@@ -200,7 +200,7 @@ void TfrmEdit::StopPlayback() {
 }
 
 void TfrmEdit::OnPlaybackFailed(const QString& reason) {
-    messages.ShowError(std::string(kPlaybackFailed) + "\n" + reason.toStdString(), EIO);
+    messages.ShowError(tr(kPlaybackFailed).toStdString() + "\n" + reason.toStdString(), EIO);
 }
 
 void TfrmEdit::UpdateStatus() {

@@ -233,21 +233,21 @@ void TfrmMain::CreateActions() {
         action->setShortcut(shortcut);
         return action;
     };
-    actNewFile = make("actNewFile", "新規波形ファイル(&N)...", Qt::CTRL | Qt::Key_N);
+    actNewFile = make("actNewFile", tr("新規波形ファイル(&N)..."), Qt::CTRL | Qt::Key_N);
     actNewFile->setIcon(AppIcons::Get(AppIcons::Id::NewFile));
-    actOpenFile = make("actOpenFile", "波形ファイルを開く(&O)...", Qt::CTRL | Qt::Key_O);
+    actOpenFile = make("actOpenFile", tr("波形ファイルを開く(&O)..."), Qt::CTRL | Qt::Key_O);
     actOpenFile->setIcon(AppIcons::Get(AppIcons::Id::OpenFile));
-    actExit = make("actExit", "終了(&X)");
-    actWindow_Cascade = make("actWindow_Cascade", "重ねて表示(&C)");
-    actWindow_TileHorizontal = make("actWindow_TileHorizontal", "上下に並べて表示(&T)");
-    actWindow_CloseAll = make("actWindow_CloseAll", "すべて閉じる(&A)");
-    actOption = make("actOption", "オプション(&O)...");
-    actSearchTopic = make("actSearchTopic", "トピックの検索(&H)");
+    actExit = make("actExit", tr("終了(&X)"));
+    actWindow_Cascade = make("actWindow_Cascade", tr("重ねて表示(&C)"));
+    actWindow_TileHorizontal = make("actWindow_TileHorizontal", tr("上下に並べて表示(&T)"));
+    actWindow_CloseAll = make("actWindow_CloseAll", tr("すべて閉じる(&A)"));
+    actOption = make("actOption", tr("オプション(&O)..."));
+    actSearchTopic = make("actSearchTopic", tr("トピックの検索(&H)"));
     actSearchTopic->setShortcut(QKeySequence::HelpContents);
-    actAbout = make("actAbout", "バージョン情報(&A)...");
-    actJumpNorvaleHomepage = make("actJumpNorvaleHomepage", "Norvale ホームページ(&N)");
-    actJumpTXHomepage = make("actJumpTXHomepage", "Tessivox ホームページ(&T)");
-    actFAQHomepage = make("actFAQHomepage", "よくある質問(&Q)");
+    actAbout = make("actAbout", tr("バージョン情報(&A)..."));
+    actJumpNorvaleHomepage = make("actJumpNorvaleHomepage", tr("Norvale ホームページ(&N)"));
+    actJumpTXHomepage = make("actJumpTXHomepage", tr("Tessivox ホームページ(&T)"));
+    actFAQHomepage = make("actFAQHomepage", tr("よくある質問(&Q)"));
     actFAQHomepage->setEnabled(false);
     actFAQHomepage->setVisible(false);
     for (QAction* action : {actNewFile, actOpenFile})
@@ -263,9 +263,8 @@ void TfrmMain::CreateActions() {
     connect(actOption, &QAction::triggered, this, &TfrmMain::ShowOptions);
     const auto help = [this](const QString& page) {
         if (!OpenHelpPage(page))
-            messages.ShowWarning(QString("ヘルプファイル %1 を開くことができません。")
-                                     .arg(HelpFolder())
-                                     .toStdString());
+            messages.ShowWarning(
+                tr("ヘルプファイル %1 を開くことができません。").arg(HelpFolder()).toStdString());
     };
     connect(actSearchTopic, &QAction::triggered, this, [help] { help("index.html"); });
     // There is no web site to send anyone to; both pages are part of the
@@ -276,7 +275,7 @@ void TfrmMain::CreateActions() {
 }
 
 void TfrmMain::CreateToolbar() {
-    tbrBasic = new QToolBar("標準", this);
+    tbrBasic = new QToolBar(tr("標準"), this);
     tbrBasic->setObjectName("tbrBasic");
     tbrBasic->setIconSize(QSize(22, 22));
     tbrBasic->setMovable(false);
@@ -290,38 +289,57 @@ void TfrmMain::CreateToolbar() {
         bool separatorAfter;
     };
     static const Row kRows[] = {
-        {"tbNew", AppIcons::Id::NewFile, "新規波形ファイル", nullptr, false},
-        {"tbOpen", AppIcons::Id::OpenFile, "波形ファイルを開く", nullptr, false},
-        {"tbSave", AppIcons::Id::SaveFile, "波形ファイルの上書き保存", "actFile_SaveFile", true},
-        {"tbNewMarkFile", AppIcons::Id::NewMarkFile, "新規マークファイル", "actFile_NewMarkFile",
+        {"tbNew", AppIcons::Id::NewFile, QT_TRANSLATE_NOOP("TfrmMain", "新規波形ファイル"), nullptr,
          false},
-        {"tbOpenMarkFile", AppIcons::Id::OpenMarkFile, "マークファイルを開く",
-         "actFile_OpenMarkFile", false},
-        {"tbSaveMarkFile", AppIcons::Id::SaveMarkFile, "マークファイルの上書き保存(Alt+S)|",
+        {"tbOpen", AppIcons::Id::OpenFile, QT_TRANSLATE_NOOP("TfrmMain", "波形ファイルを開く"),
+         nullptr, false},
+        {"tbSave", AppIcons::Id::SaveFile,
+         QT_TRANSLATE_NOOP("TfrmMain", "波形ファイルの上書き保存"), "actFile_SaveFile", true},
+        {"tbNewMarkFile", AppIcons::Id::NewMarkFile,
+         QT_TRANSLATE_NOOP("TfrmMain", "新規マークファイル"), "actFile_NewMarkFile", false},
+        {"tbOpenMarkFile", AppIcons::Id::OpenMarkFile,
+         QT_TRANSLATE_NOOP("TfrmMain", "マークファイルを開く"), "actFile_OpenMarkFile", false},
+        {"tbSaveMarkFile", AppIcons::Id::SaveMarkFile,
+         QT_TRANSLATE_NOOP("TfrmMain", "マークファイルの上書き保存(Alt+S)|"),
          "actFile_SaveMarkFile", true},
-        {"tbPlaybackSelArea", AppIcons::Id::PlaySelection, "再生(F5)", "actTool_PlaybackSelArea",
-         false},
-        {"tbPlaybackAll", AppIcons::Id::PlayAll, "全体を再生(F6)", "actTool_PlaybackAll", false},
-        {"tbPlayStop", AppIcons::Id::Stop, "再生停止(F8)", "actTool_PlayStop", true},
-        {"tbRecord", AppIcons::Id::Record, "録音", "actTool_Record", true},
-        {"tbZoomIn", AppIcons::Id::ZoomIn, "拡大表示", "actView_ZoomIn", false},
-        {"tbZoomOut", AppIcons::Id::ZoomOut, "縮小表示", "actView_ZoomOut", true},
-        {"tbNSpectrogram", AppIcons::Id::NarrowSpectrogram, "狭帯域をスペクトログラム分析",
-         "actAnalysis_NSpectrogram", false},
-        {"tbWSpectrogram", AppIcons::Id::WideSpectrogram, "広帯域をスペクトログラム分析",
-         "actAnalysis_WSpectrogram", false},
-        {"tbPower", AppIcons::Id::Power, "パワー", "act_PowerAnalyze", false},
-        {"tbAnlF0", AppIcons::Id::F0, "f0分析", "actF0_Analyze", false},
-        {"tbFormant", AppIcons::Id::Formant, "フォルマント分析", "actFormant_Analyze", false},
-        {"tbFFTAnalyze", AppIcons::Id::ShortTimeSpectrum, "短時間スペクトル", "act_FFTAnalyzer",
+        {"tbPlaybackSelArea", AppIcons::Id::PlaySelection,
+         QT_TRANSLATE_NOOP("TfrmMain", "再生(F5)"), "actTool_PlaybackSelArea", false},
+        {"tbPlaybackAll", AppIcons::Id::PlayAll, QT_TRANSLATE_NOOP("TfrmMain", "全体を再生(F6)"),
+         "actTool_PlaybackAll", false},
+        {"tbPlayStop", AppIcons::Id::Stop, QT_TRANSLATE_NOOP("TfrmMain", "再生停止(F8)"),
+         "actTool_PlayStop", true},
+        {"tbRecord", AppIcons::Id::Record, QT_TRANSLATE_NOOP("TfrmMain", "録音"), "actTool_Record",
          true},
-        {"tbFocusLeft", AppIcons::Id::FocusLeft, "左チャンネル", "actView_PanLeft", false},
-        {"tbFocusCommon", AppIcons::Id::FocusBoth, "両チャンネル", "actView_PanCommon", false},
-        {"tbFocusRight", AppIcons::Id::FocusRight, "右チャンネル", "actView_PanRight", true},
-        {"tbSpectroExpand", AppIcons::Id::SpectrogramExpand, "スペクトログラムの表示範囲を＋1000Hz",
-         "actSpectroExpand", false},
-        {"tbSpectroCut", AppIcons::Id::SpectrogramCut, "スペクトログラムの表示範囲を－1000Hz",
-         "actSpectroCut", false},
+        {"tbZoomIn", AppIcons::Id::ZoomIn, QT_TRANSLATE_NOOP("TfrmMain", "拡大表示"),
+         "actView_ZoomIn", false},
+        {"tbZoomOut", AppIcons::Id::ZoomOut, QT_TRANSLATE_NOOP("TfrmMain", "縮小表示"),
+         "actView_ZoomOut", true},
+        {"tbNSpectrogram", AppIcons::Id::NarrowSpectrogram,
+         QT_TRANSLATE_NOOP("TfrmMain", "狭帯域をスペクトログラム分析"), "actAnalysis_NSpectrogram",
+         false},
+        {"tbWSpectrogram", AppIcons::Id::WideSpectrogram,
+         QT_TRANSLATE_NOOP("TfrmMain", "広帯域をスペクトログラム分析"), "actAnalysis_WSpectrogram",
+         false},
+        {"tbPower", AppIcons::Id::Power, QT_TRANSLATE_NOOP("TfrmMain", "パワー"),
+         "act_PowerAnalyze", false},
+        {"tbAnlF0", AppIcons::Id::F0, QT_TRANSLATE_NOOP("TfrmMain", "f0分析"), "actF0_Analyze",
+         false},
+        {"tbFormant", AppIcons::Id::Formant, QT_TRANSLATE_NOOP("TfrmMain", "フォルマント分析"),
+         "actFormant_Analyze", false},
+        {"tbFFTAnalyze", AppIcons::Id::ShortTimeSpectrum,
+         QT_TRANSLATE_NOOP("TfrmMain", "短時間スペクトル"), "act_FFTAnalyzer", true},
+        {"tbFocusLeft", AppIcons::Id::FocusLeft, QT_TRANSLATE_NOOP("TfrmMain", "左チャンネル"),
+         "actView_PanLeft", false},
+        {"tbFocusCommon", AppIcons::Id::FocusBoth, QT_TRANSLATE_NOOP("TfrmMain", "両チャンネル"),
+         "actView_PanCommon", false},
+        {"tbFocusRight", AppIcons::Id::FocusRight, QT_TRANSLATE_NOOP("TfrmMain", "右チャンネル"),
+         "actView_PanRight", true},
+        {"tbSpectroExpand", AppIcons::Id::SpectrogramExpand,
+         QT_TRANSLATE_NOOP("TfrmMain", "スペクトログラムの表示範囲を＋1000Hz"), "actSpectroExpand",
+         false},
+        {"tbSpectroCut", AppIcons::Id::SpectrogramCut,
+         QT_TRANSLATE_NOOP("TfrmMain", "スペクトログラムの表示範囲を－1000Hz"), "actSpectroCut",
+         false},
     };
     focusGroup = new QActionGroup(this);
     focusGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -330,7 +348,7 @@ void TfrmMain::CreateToolbar() {
         if (row.editorAction == nullptr) {
             action = std::string_view(row.button) == "tbNew" ? actNewFile : actOpenFile;
         } else {
-            action = new QAction(AppIcons::Get(row.icon), HintText(row.hint), this);
+            action = new QAction(AppIcons::Get(row.icon), HintText(tr(row.hint)), this);
             action->setEnabled(false);
             if (std::string_view(row.editorAction).starts_with("actView_Pan")) {
                 action->setCheckable(true);
@@ -354,7 +372,7 @@ void TfrmMain::CreateToolbar() {
         const QKeySequence key = command != nullptr
                                      ? QKeySequence(QString::fromLatin1(command->shortcut))
                                      : action->shortcut();
-        action->setToolTip(HintWithShortcut(row.hint, key));
+        action->setToolTip(HintWithShortcut(tr(row.hint), key));
         tbrBasic->addAction(action);
         if (QWidget* widget = tbrBasic->widgetForAction(action))
             widget->setObjectName(row.button);
@@ -389,9 +407,9 @@ void TfrmMain::CreateStatusBar() {
     progressBar->hide();
     bar->addWidget(progressBar);
     lblStatus = label("lblStatus", 0);
-    lblStatus->setText(Msg::kCancelHint);
+    lblStatus->setText(Msg::Tr(Msg::kCancelHint));
     lblStatus->hide();
-    const int seconds = fontMetrics().horizontalAdvance("オフセット : 00000.000秒") + 12;
+    const int seconds = fontMetrics().horizontalAdvance(tr("オフセット : 00000.000秒")) + 12;
     lblStartPos = label("lblStartPos", seconds);
     lblSelSize = label("lblSelSize", seconds);
     lblOffset = label("lblOffset", seconds);
@@ -424,10 +442,10 @@ void TfrmMain::RebuildMenus() {
     bar->clear();
     TfrmEdit* editor = ActiveEditor();
 
-    QMenu* file = bar->addMenu("ファイル(&F)");
+    QMenu* file = bar->addMenu(tr("ファイル(&F)"));
     file->addActions({actNewFile, actOpenFile});
     if (mnuRecent == nullptr) {
-        mnuRecent = new QMenu("最近使った波形ファイルを開く", this);
+        mnuRecent = new QMenu(tr("最近使った波形ファイルを開く"), this);
         recentFiles->AttachMenu(mnuRecent);
     }
     file->addMenu(mnuRecent);
@@ -442,18 +460,18 @@ void TfrmMain::RebuildMenus() {
         for (QMenu* menu : editor->Menus())
             bar->addMenu(menu);
     }
-    QMenu* tool = bar->addMenu("ツール(&T)");
+    QMenu* tool = bar->addMenu(tr("ツール(&T)"));
     if (editor != nullptr) {
         tool->addActions(editor->ToolMenuActions());
         tool->addSeparator();
     }
     tool->addAction(actOption);
 
-    mnuWindow = bar->addMenu("ウィンドウ(&W)");
+    mnuWindow = bar->addMenu(tr("ウィンドウ(&W)"));
     connect(mnuWindow, &QMenu::aboutToShow, this, &TfrmMain::FillWindowMenu);
     FillWindowMenu();
 
-    QMenu* help = bar->addMenu("ヘルプ(&H)");
+    QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
     help->addAction(actSearchTopic);
     help->addSeparator();
     help->addActions({actJumpNorvaleHomepage, actJumpTXHomepage, actFAQHomepage});
@@ -691,16 +709,16 @@ QLabel* TfrmMain::StatusLabel(const char* name) const {
 }
 
 void TfrmMain::SetStartPosText(double seconds) {
-    lblStartPos->setText(QString(Msg::kStartPos).arg(seconds, 0, 'f', 3));
+    lblStartPos->setText(Msg::Tr(Msg::kStartPos).arg(seconds, 0, 'f', 3));
 }
 void TfrmMain::SetSelSizeText(double seconds) {
-    lblSelSize->setText(QString(Msg::kSelSize).arg(seconds, 0, 'f', 3));
+    lblSelSize->setText(Msg::Tr(Msg::kSelSize).arg(seconds, 0, 'f', 3));
 }
 void TfrmMain::SetOffsetText(double seconds) {
-    lblOffset->setText(QString(Msg::kOffset).arg(seconds, 0, 'f', 3));
+    lblOffset->setText(Msg::Tr(Msg::kOffset).arg(seconds, 0, 'f', 3));
 }
 void TfrmMain::SetSamplingRateText(int hz) {
-    lblFs->setText(QString(Msg::kSamplingRate).arg(hz));
+    lblFs->setText(Msg::Tr(Msg::kSamplingRate).arg(hz));
 }
 
 void TfrmMain::ShowProgressBar(bool show) {
@@ -788,7 +806,7 @@ int TfrmMain::RunDialog(QDialog& dialog) {
 
 bool TfrmMain::OpenWaveFile(const QString& path, const QString& formatText, bool readOnly) {
     if (!QFileInfo::exists(path)) {
-        messages.ShowWarning((path + Msg::kFileNotFoundSuffix).toStdString());
+        messages.ShowWarning((path + Msg::Tr(Msg::kFileNotFoundSuffix)).toStdString());
         return false;
     }
     int type = FileTypeIdFromPath(path.toStdString());
@@ -848,7 +866,7 @@ bool TfrmMain::OpenDocument(const QString& path, int typeCode, bool readOnly, in
     for (TfrmEdit* open : Editors()) {
         if (open->FilePath().isEmpty() || SameFileKey(open->FilePath()) != key)
             continue;
-        if (!messages.AskYesNo(QString(Msg::k1008).arg(path).toStdString())) {
+        if (!messages.AskYesNo(Msg::Tr(Msg::k1008).arg(path).toStdString())) {
             ActivateEditor(open);
             return false;
         }
@@ -868,7 +886,7 @@ bool TfrmMain::OpenDocument(const QString& path, int typeCode, bool readOnly, in
     if (!editor->LoadDocument(path, typeCode, offered ? &request : nullptr, readOnly, channels,
                               dataFormat, samplingRate)) {
         if (!editor->WasCancelled())
-            messages.ShowError(QString(Msg::k1011).arg(path).toStdString(), ENOENT);
+            messages.ShowError(Msg::Tr(Msg::k1011).arg(path).toStdString(), ENOENT);
         delete SubWindowOf(editor);
         return false;
     }

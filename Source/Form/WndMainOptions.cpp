@@ -1,6 +1,9 @@
+#include <QCoreApplication>
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "Form/AudioSeams.h"
 #include "Form/DlgOption.h"
@@ -17,12 +20,39 @@ namespace {
 
 constexpr const char* kUnit = "Source/Form/WndMain";
 
+// A message of the options in the user's language: the stored text is
+// matched against the message patterns, the part that stood for "%1"
+// carried over into the translated pattern.
+std::string TranslatedOptionText(const std::string& text) {
+    for (const char* pattern :
+         {kMsg503, kMsg510, kMsgRateRange, kMsgOutDeviceMissing, kMsgInDeviceMissing}) {
+        const std::string_view whole = pattern;
+        const size_t at = whole.find("%1");
+        const QString translated = QCoreApplication::translate("OptionsModel", pattern);
+        if (at == std::string_view::npos) {
+            if (text == whole)
+                return translated.toStdString();
+            continue;
+        }
+        const std::string_view prefix = whole.substr(0, at);
+        const std::string_view suffix = whole.substr(at + 2);
+        if (text.size() >= prefix.size() + suffix.size() && text.starts_with(prefix) &&
+            text.ends_with(suffix)) {
+            const std::string value =
+                text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+            return translated.arg(QString::fromStdString(value)).toStdString();
+        }
+    }
+    return text;
+}
+
 void ShowOptionMessages(const OptionsChange& change, MessageService& messages) {
     for (const OptionMessage& message : change.messages) {
+        const std::string text = TranslatedOptionText(message.text);
         if (message.kind == OptionMessage::Kind::Error)
-            messages.ShowError(message.text, 0);
+            messages.ShowError(text, 0);
         else
-            messages.ShowInformation(message.text);
+            messages.ShowInformation(text);
     }
 }
 

@@ -242,19 +242,21 @@ SpectrogramPreset PresetAt(int position) {
     preset.analysis = SpectrogramAnalysis{20, 5, 1024, "HAMMING", 10, 0.98};
     switch (std::clamp(position, 0, kPresetCount - 1)) {
         case 0:
-            preset.caption = "詳細モード（印刷用）";
-            preset.explanation = "- 分析結果を印刷したい時に使用します\n- 分析に時間がかかります。";
+            preset.caption = QT_TRANSLATE_NOOP("OptionsModel", "詳細モード（印刷用）");
+            preset.explanation = QT_TRANSLATE_NOOP(
+                "OptionsModel", "- 分析結果を印刷したい時に使用します\n- 分析に時間がかかります。");
             preset.analysis.frameShift = 2;
             preset.analysis.pointOfFFT = 2048;
             break;
         case 1:
-            preset.caption = "標準モード";
+            preset.caption = QT_TRANSLATE_NOOP("OptionsModel", "標準モード");
             preset.explanation = "";
             break;
         default:
-            preset.caption = "高速モード（画面表示用）";
-            preset.explanation =
-                "- 分析結果を画面で確認したい場合に使います。\n- 分析が速く終了します。";
+            preset.caption = QT_TRANSLATE_NOOP("OptionsModel", "高速モード（画面表示用）");
+            preset.explanation = QT_TRANSLATE_NOOP(
+                "OptionsModel",
+                "- 分析結果を画面で確認したい場合に使います。\n- 分析が速く終了します。");
             preset.analysis.frameShift = 50;
             break;
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/UiText.h"
+
 class TAppDefault;
 
 // The values of the options dialog, page by page, without any widget: the
@@ -70,10 +72,11 @@ inline constexpr int kPresetCount = 3;
 inline constexpr int kStandardPreset = 1;
 // The preset at track-bar position 0 ... 2 (others are clamped into range).
 SpectrogramPreset PresetAt(int position);
-inline constexpr const char* kCustomCaption = "カスタム";
-inline constexpr const char* kCustomExplanation =
+inline constexpr const char* kCustomCaption = QT_TRANSLATE_NOOP("OptionsModel", "カスタム");
+inline constexpr const char* kCustomExplanation = QT_TRANSLATE_NOOP(
+    "OptionsModel",
     "- カスタム設定\n- 設定を変更するには、カスタマイズボタンをクリックします。\n- "
-    "推奨設定に戻すには、標準に戻すボタンをクリックします。";
+    "推奨設定に戻すには、標準に戻すボタンをクリックします。");
 // The custom dialog's Hz field for a window-width text: "%.1f" of
 // 1000 / width, 0 for a width <= 0, nothing for an empty or unreadable text.
 std::string WindowWidthHzText(const std::string& widthText);
@@ -221,15 +224,19 @@ struct OptionMessage {
     bool operator==(const OptionMessage&) const = default;
 };
 
-inline constexpr const char* kMsg503 = "窓幅は、分析長より短い値を指定してください。";
-inline constexpr const char* kMsg510 = "最大周波数は最小周波数より大きな値でなくてはいけません。";
-inline constexpr const char* kMsgRateRange =
-    "サンプルレートは 1 ～ 384000 Hz の整数で指定してください。\n以前の値 %1 Hz のままにします。";
-inline constexpr const char* kMsgOutDeviceMissing =
-    "再生デバイス '%1' が見つからないため、既定のデバイスを使います。";
-inline constexpr const char* kMsgInDeviceMissing =
-    "録音デバイス '%1' が見つからないため、既定のデバイスを使います。";
-inline constexpr const char* kMsgAllCategoriesOff = "すべてオフにすることはできません。";
+inline constexpr const char* kMsg503 =
+    QT_TRANSLATE_NOOP("OptionsModel", "窓幅は、分析長より短い値を指定してください。");
+inline constexpr const char* kMsg510 =
+    QT_TRANSLATE_NOOP("OptionsModel", "最大周波数は最小周波数より大きな値でなくてはいけません。");
+inline constexpr const char* kMsgRateRange = QT_TRANSLATE_NOOP(
+    "OptionsModel",
+    "サンプルレートは 1 ～ 384000 Hz の整数で指定してください。\n以前の値 %1 Hz のままにします。");
+inline constexpr const char* kMsgOutDeviceMissing = QT_TRANSLATE_NOOP(
+    "OptionsModel", "再生デバイス '%1' が見つからないため、既定のデバイスを使います。");
+inline constexpr const char* kMsgInDeviceMissing = QT_TRANSLATE_NOOP(
+    "OptionsModel", "録音デバイス '%1' が見つからないため、既定のデバイスを使います。");
+inline constexpr const char* kMsgAllCategoriesOff =
+    QT_TRANSLATE_NOOP("OptionsModel", "すべてオフにすることはできません。");
 
 // What a store changed, for the windows that apply the new values: one
 // flag per group whose stored values differ from before.

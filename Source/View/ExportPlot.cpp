@@ -1,5 +1,6 @@
 #include "View/ExportPlot.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,23 +33,23 @@ int ExportMetrics::Dots(double mm) const {
 const char* ExportContentCaption(ExportContentKind kind) {
     switch (kind) {
         case ExportContentKind::Wave:
-            return "波形";
+            return QT_TRANSLATE_NOOP("ExportPlot", "波形");
         case ExportContentKind::NarrowBand:
-            return "狭帯域スペクトログラム";
+            return QT_TRANSLATE_NOOP("ExportPlot", "狭帯域スペクトログラム");
         case ExportContentKind::WideBand:
-            return "広帯域スペクトログラム";
+            return QT_TRANSLATE_NOOP("ExportPlot", "広帯域スペクトログラム");
         case ExportContentKind::FZero:
-            return "f0(基本周波数)";
+            return QT_TRANSLATE_NOOP("ExportPlot", "f0(基本周波数)");
         case ExportContentKind::FZeroNarrowBand:
-            return "f0 + 狭帯域スペクトログラム";
+            return QT_TRANSLATE_NOOP("ExportPlot", "f0 + 狭帯域スペクトログラム");
         case ExportContentKind::Formant:
-            return "フォルマント";
+            return QT_TRANSLATE_NOOP("ExportPlot", "フォルマント");
         case ExportContentKind::FormantWideBand:
-            return "フォルマント + 広帯域スペクトログラム";
+            return QT_TRANSLATE_NOOP("ExportPlot", "フォルマント + 広帯域スペクトログラム");
         case ExportContentKind::Power:
-            return "パワー";
+            return QT_TRANSLATE_NOOP("ExportPlot", "パワー");
         case ExportContentKind::TimeRuler:
-            return "時間軸めもり";
+            return QT_TRANSLATE_NOOP("ExportPlot", "時間軸めもり");
     }
     return "";
 }
@@ -60,23 +61,34 @@ QSize ExportPlot::PixelSize() const {
 
 bool ExportPlot::CheckSize(std::string& message) const {
     if (!(width >= kMinMm && width <= kMaxMm && height >= kMinMm && height <= kMaxMm)) {
-        message = "幅と高さは 1 から 9999.9 mm の間で指定してください。";
+        message = QCoreApplication::translate(
+                      "ExportPlot", "幅と高さは 1 から 9999.9 mm の間で指定してください。")
+                      .toStdString();
         return false;
     }
     if (resolution < kMinDpi || resolution > kMaxDpi) {
-        message = "解像度は 1 から 2400 dpi の間で指定してください。";
+        message = QCoreApplication::translate("ExportPlot",
+                                              "解像度は 1 から 2400 dpi の間で指定してください。")
+                      .toStdString();
         return false;
     }
     const QSize pixels = PixelSize();
     const long long area = static_cast<long long>(pixels.width()) * pixels.height();
     if (pixels.width() < 1 || pixels.height() < 1) {
-        message = "この大きさと解像度では画像が 1 ピクセルに満たないため出力できません。";
+        message = QCoreApplication::translate(
+                      "ExportPlot",
+                      "この大きさと解像度では画像が 1 ピクセルに満たないため出力できません。")
+                      .toStdString();
         return false;
     }
     if (area > kMaxPixels || pixels.width() > kMaxSidePixels || pixels.height() > kMaxSidePixels) {
-        message = "画像が大きすぎます (" + std::to_string(pixels.width()) + " x " +
-                  std::to_string(pixels.height()) +
-                  " ピクセル)。幅、高さまたは解像度を小さくしてください。";
+        message =
+            QCoreApplication::translate(
+                "ExportPlot",
+                "画像が大きすぎます (%1 x %2 ピクセル)。幅、高さまたは解像度を小さくしてください。")
+                .arg(pixels.width())
+                .arg(pixels.height())
+                .toStdString();
         return false;
     }
     return true;

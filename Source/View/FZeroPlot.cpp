@@ -269,7 +269,8 @@ bool FZeroPlot::SetFlag(FZeroFlag flag) {
 }
 
 bool FZeroPlot::Clear(const std::function<bool(const std::string& question)>& confirm) {
-    if (wave == nullptr || !confirm || !confirm(FZeroTexts::kClearQuestion)) {
+    if (wave == nullptr || !confirm ||
+        !confirm(UiText::Translate("FZeroTexts", FZeroTexts::kClearQuestion))) {
         return false;
     }
     FZeroPlotObject& track = Document();

@@ -148,9 +148,9 @@ QVariant MarkListModel::headerData(int section, Qt::Orientation orientation, int
         case kNumberColumn:
             return QStringLiteral("No.");
         case kTimeColumn:
-            return QStringLiteral("時間");
+            return tr("時間");
         case kLabelColumn:
-            return QStringLiteral("ラベル");
+            return tr("ラベル");
         default:
             return {};
     }

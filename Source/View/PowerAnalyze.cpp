@@ -1,5 +1,7 @@
 #include "View/PowerAnalyze.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@
 
 namespace {
 
-constexpr char kCaption[] = "パワー分析";
+constexpr char kCaption[] = QT_TRANSLATE_NOOP("TPowerAnalyze", "パワー分析");
 
 }  // namespace
 
@@ -69,7 +71,8 @@ bool TPowerAnalyze::Analyze(const Scope& range, int /*width*/, bool quiet_) {
     }
     const bool showProgress = !quiet && progressDisplay != nullptr;
     if (showProgress) {
-        progressDisplay->Show(kCaption, (uint64_t{e - s} + f - 1) / f);
+        progressDisplay->Show(QCoreApplication::translate("TPowerAnalyze", kCaption).toStdString(),
+                              (uint64_t{e - s} + f - 1) / f);
     }
     analyzer.SetFrameShift(settings.frameShiftMs * 0.001);
     analyzer.SetWindowLength(settings.windowWidthMs * 0.001);

@@ -1,5 +1,6 @@
 #include "View/Spectrogram.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,6 +18,12 @@ uint32_t MsToSamples(uint32_t rate, uint32_t ms) {
     return static_cast<uint32_t>(uint64_t{rate} * ms / 1000);
 }
 
+// The progress caption in the user's language.
+std::string ProgressCaption() {
+    return QCoreApplication::translate("TSpectrogramObject", kSpectrogramProgressCaption)
+        .toStdString();
+}
+
 // Hands the analyzer's progress to the owner's display and cancels the
 // run when the owner reports Escape.
 struct ProgressRelay {
@@ -24,7 +31,7 @@ struct ProgressRelay {
     SpectrogramAnalyzer* analyzer;
     void On(ProgressCallbackParams& params) {
         if (control->OnProgress &&
-            !control->OnProgress(kSpectrogramProgressCaption, params.done, params.total)) {
+            !control->OnProgress(ProgressCaption(), params.done, params.total)) {
             analyzer->Cancel();
         }
     }
@@ -118,7 +125,8 @@ void TSpectrogramObject::ClearBitmap(int width, int height) {
 
 void TSpectrogramObject::Inform(const char* text) const {
     if (!automatic && messages != nullptr) {
-        messages->ShowInformation(text);
+        messages->ShowInformation(
+            QCoreApplication::translate("TSpectrogramObject", text).toStdString());
     }
 }
 
@@ -297,7 +305,7 @@ bool TLPCSpectrogram::RunAnalyzer(const Scope& clamped, SpectrogramSink& sink) {
     options.cancel = &stop;
     if (!automatic && OnProgress) {
         options.progress = [&](const ProgressCallbackParams& p) {
-            if (!OnProgress(kSpectrogramProgressCaption, p.done, p.total)) {
+            if (!OnProgress(ProgressCaption(), p.done, p.total)) {
                 stop = true;
             }
         };

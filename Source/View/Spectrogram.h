@@ -25,12 +25,14 @@ class QPainter;
 class Wave;
 
 // The messages and progress caption of the spectrogram displays.
-inline constexpr const char* kSpectrogramPointsMessage =
+inline constexpr const char* kSpectrogramPointsMessage = QT_TRANSLATE_NOOP(
+    "TSpectrogramObject",
     "分析ポイントは窓幅よりも長い値を指定してください。オプションダイアログで分析ポイント数を大きく"
-    "してください。";
-inline constexpr const char* kSpectrogramRangeMessage =
-    "分析を行う範囲は、窓幅よりも長い値を指定してください。";
-inline constexpr const char* kSpectrogramProgressCaption = "スペクトログラム分析";
+    "してください。");
+inline constexpr const char* kSpectrogramRangeMessage = QT_TRANSLATE_NOOP(
+    "TSpectrogramObject", "分析を行う範囲は、窓幅よりも長い値を指定してください。");
+inline constexpr const char* kSpectrogramProgressCaption =
+    QT_TRANSLATE_NOOP("TSpectrogramObject", "スペクトログラム分析");
 
 // The view-side state of one spectrogram display: the settings its owner
 // gave it, the scope and size it last analysed, and the finished bitmap,

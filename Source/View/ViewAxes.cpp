@@ -1,5 +1,6 @@
 #include "View/ViewAxes.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -75,7 +76,9 @@ TimeRulerLayout LayoutTimeRuler(double displayMs, int left, int width) {
         step = 10.0;
     }
     layout.stepMs = step;
-    layout.unit = layout.milliseconds ? "(ミリ秒)" : "(秒)";
+    layout.unit = (layout.milliseconds ? QCoreApplication::translate("ViewAxes", "(ミリ秒)")
+                                       : QCoreApplication::translate("ViewAxes", "(秒)"))
+                      .toStdString();
     const auto count = static_cast<long long>(std::trunc(displayMs / step));
     const double spacing = static_cast<double>(width) * step / displayMs;
     // The positions are accumulated, as the ticks are walked left to right.

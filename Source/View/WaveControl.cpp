@@ -137,7 +137,7 @@ bool TWaveControl::OpenSound(const std::string& fileName, int fileType, const So
         ok = wave->OpenFile(fileName, fileType, hint, readOnly);
     }
     if (!ok) {
-        Report("ファイルの読み込みに失敗しました。", wave->GetErrorCode());
+        Report(tr("ファイルの読み込みに失敗しました。").toStdString(), wave->GetErrorCode());
         return false;
     }
     ApplyDisplaySize();
@@ -154,7 +154,7 @@ bool TWaveControl::SaveSound(const std::string& fileName, int fileType, const So
         ok = wave->SaveFile(fileName, fileType, target);
     }
     if (!ok) {
-        Report("ファイルの保存に失敗しました。", wave->GetErrorCode());
+        Report(tr("ファイルの保存に失敗しました。").toStdString(), wave->GetErrorCode());
     }
     return ok;
 }
@@ -180,7 +180,7 @@ bool TWaveControl::ExportSelection(const std::string& fileName, int fileType,
     if (!wave->WriteFile(fileName, fileType, target,
                          Scope(selection.GetStart(), selection.GetLength()),
                          wave->GetActiveChannel())) {
-        Report("ファイルの出力に失敗しました。", wave->GetErrorCode());
+        Report(tr("ファイルの出力に失敗しました。").toStdString(), wave->GetErrorCode());
         return false;
     }
     return true;

@@ -29,7 +29,7 @@ FZeroExportResult SaveAndReport(FZeroPlotObject& track, const std::string& path,
 
 }  // namespace
 
-std::string FZeroMessage(const char* text, const std::string& value) {
+std::string FZeroMessage(const std::string& text, const std::string& value) {
     std::string out = text;
     const size_t at = out.find("%s");
     if (at != std::string::npos) {
@@ -41,7 +41,8 @@ std::string FZeroMessage(const char* text, const std::string& value) {
 bool ImportFZeroFile(FZeroPlotObject& track, Wave& wave, FZeroFilePrompter& prompter) {
     std::string path;
     int filter = FZeroFilePrompter::kTextFilter;
-    if (!prompter.AskOpenPath(FZeroTexts::kOpenTitle, FZeroTexts::kFileFilter,
+    if (!prompter.AskOpenPath(UiText::Translate("FZeroTexts", FZeroTexts::kOpenTitle),
+                              UiText::Translate("FZeroTexts", FZeroTexts::kFileFilter),
                               FZeroTexts::kOpenDefaultExtension, path, filter)) {
         return false;
     }
@@ -65,7 +66,8 @@ FZeroExportResult ExportFZeroFile(FZeroPlotObject& track, const std::string& sou
         return FZeroExportResult::NothingToDo;
     }
     if (track.IsReadOnly()) {
-        prompter.Inform(FZeroMessage(FZeroTexts::kReadOnly, track.GetFileName()));
+        prompter.Inform(FZeroMessage(UiText::Translate("FZeroTexts", FZeroTexts::kReadOnly),
+                                     track.GetFileName()));
         return FZeroExportResult::NotWritten;
     }
     if (!track.GetFileName().empty()) {
@@ -78,7 +80,8 @@ FZeroExportResult ExportFZeroFile(FZeroPlotObject& track, const std::string& sou
     }
     std::string path = WithExtension(soundFileName, ".xf0");
     int filter = FZeroFilePrompter::kBinaryFilter;
-    if (!prompter.AskSavePath(FZeroTexts::kSaveTitle, "", path, filter)) {
+    if (!prompter.AskSavePath(UiText::Translate("FZeroTexts", FZeroTexts::kSaveTitle), "", path,
+                              filter)) {
         return FZeroExportResult::NotWritten;
     }
     return SaveAndReport(track, path, FZeroFileType::Binary, prompter);
@@ -89,7 +92,9 @@ FZeroExportResult ExportFZeroFileAs(FZeroPlotObject& track, const std::string& s
     const std::string& name = track.GetFileName().empty() ? soundFileName : track.GetFileName();
     std::string path = WithoutExtension(name);
     int filter = FZeroFilePrompter::kTextFilter;
-    if (!prompter.AskSavePath(FZeroTexts::kSaveTitle, FZeroTexts::kFileFilter, path, filter)) {
+    if (!prompter.AskSavePath(UiText::Translate("FZeroTexts", FZeroTexts::kSaveTitle),
+                              UiText::Translate("FZeroTexts", FZeroTexts::kFileFilter), path,
+                              filter)) {
         return FZeroExportResult::NotWritten;
     }
     const bool binary = filter == FZeroFilePrompter::kBinaryFilter;
@@ -105,8 +110,8 @@ bool CloseFZeroFile(FZeroPlotObject& track, const std::string& soundFileName,
     }
     const std::string& name = track.GetFileName();
     const std::string question =
-        name.empty() ? std::string(FZeroTexts::kCloseUnnamed)
-                     : FZeroMessage(FZeroTexts::kCloseNamed,
+        name.empty() ? UiText::Translate("FZeroTexts", FZeroTexts::kCloseUnnamed)
+                     : FZeroMessage(UiText::Translate("FZeroTexts", FZeroTexts::kCloseNamed),
                                     std::filesystem::path(name).filename().string());
     switch (prompter.AskYesNoCancel(question)) {
         case FZeroFilePrompter::Answer::Yes:

@@ -3,34 +3,42 @@
 #include <string>
 
 #include "Engine/Analysis/FZeroPlotObject.h"
+#include "Engine/UiText.h"
 
 class Wave;
 
 // The texts of the F0 page's commands and of its file dialogs and
 // questions, as the editor shows them.
 namespace FZeroTexts {
-inline constexpr char kAnalyze[] = "f0分析(&F)";  // F12
-inline constexpr char kRecalculate[] = "f0値を再計算(&R)";
-inline constexpr char kSetVoiced[] = "有声に修正［赤］(&V)";
-inline constexpr char kSetUnvoiced[] = "無声に修正［青］(&U)";
-inline constexpr char kSetInvisible[] = "f0が見えない［緑］(&I)";
-inline constexpr char kSetOneBand[] = "帯が１本のみ［ピンク］(&O)";
-inline constexpr char kSetUnknown[] = "不明［黄］(&X)";
-inline constexpr char kClear[] = "f0分析結果のクリア(&D)";
-inline constexpr char kClearQuestion[] = "f0分析結果をクリアしますか？";  // string 9008
+inline constexpr char kAnalyze[] = QT_TRANSLATE_NOOP("FZeroTexts", "f0分析(&F)");  // F12
+inline constexpr char kRecalculate[] = QT_TRANSLATE_NOOP("FZeroTexts", "f0値を再計算(&R)");
+inline constexpr char kSetVoiced[] = QT_TRANSLATE_NOOP("FZeroTexts", "有声に修正［赤］(&V)");
+inline constexpr char kSetUnvoiced[] = QT_TRANSLATE_NOOP("FZeroTexts", "無声に修正［青］(&U)");
+inline constexpr char kSetInvisible[] = QT_TRANSLATE_NOOP("FZeroTexts", "f0が見えない［緑］(&I)");
+inline constexpr char kSetOneBand[] = QT_TRANSLATE_NOOP("FZeroTexts", "帯が１本のみ［ピンク］(&O)");
+inline constexpr char kSetUnknown[] = QT_TRANSLATE_NOOP("FZeroTexts", "不明［黄］(&X)");
+inline constexpr char kClear[] = QT_TRANSLATE_NOOP("FZeroTexts", "f0分析結果のクリア(&D)");
+inline constexpr char kClearQuestion[] =
+    QT_TRANSLATE_NOOP("FZeroTexts", "f0分析結果をクリアしますか？");  // string 9008
 
-inline constexpr char kImport[] = "f0分析結果のインポート(&T)...";
-inline constexpr char kExport[] = "f0分析結果のエクスポート(&F)";
-inline constexpr char kExportAs[] = "f0分析結果のエクスポート(&F)...";
-inline constexpr char kCloseFile[] = "F0値ファイルを閉じる(&Q)";
-inline constexpr char kOpenTitle[] = "F0ファイルを開く";
-inline constexpr char kSaveTitle[] = "F0ファイルに名前を付けて保存";
+inline constexpr char kImport[] = QT_TRANSLATE_NOOP("FZeroTexts", "f0分析結果のインポート(&T)...");
+inline constexpr char kExport[] = QT_TRANSLATE_NOOP("FZeroTexts", "f0分析結果のエクスポート(&F)");
+inline constexpr char kExportAs[] =
+    QT_TRANSLATE_NOOP("FZeroTexts", "f0分析結果のエクスポート(&F)...");
+inline constexpr char kCloseFile[] = QT_TRANSLATE_NOOP("FZeroTexts", "F0値ファイルを閉じる(&Q)");
+inline constexpr char kOpenTitle[] = QT_TRANSLATE_NOOP("FZeroTexts", "F0ファイルを開く");
+inline constexpr char kSaveTitle[] =
+    QT_TRANSLATE_NOOP("FZeroTexts", "F0ファイルに名前を付けて保存");
 // Filter index 0 is the text file, 1 the binary file.
-inline constexpr char kFileFilter[] = "テキスト形式(*.txt)|*.txt|F0ファイル(*.xf0)|*.xf0";
+inline constexpr char kFileFilter[] =
+    QT_TRANSLATE_NOOP("FZeroTexts", "テキスト形式(*.txt)|*.txt|F0ファイル(*.xf0)|*.xf0");
 inline constexpr char kOpenDefaultExtension[] = "txt";
-inline constexpr char kReadOnly[] = "%s は、読み出し専用のファイルです。";  // string 29
-inline constexpr char kCloseNamed[] = "F0値ファイル '%s' は変更されています。保存しますか？";
-inline constexpr char kCloseUnnamed[] = "F0値ファイルは変更されています。保存しますか？";
+inline constexpr char kReadOnly[] =
+    QT_TRANSLATE_NOOP("FZeroTexts", "%s は、読み出し専用のファイルです。");  // string 29
+inline constexpr char kCloseNamed[] =
+    QT_TRANSLATE_NOOP("FZeroTexts", "F0値ファイル '%s' は変更されています。保存しますか？");
+inline constexpr char kCloseUnnamed[] =
+    QT_TRANSLATE_NOOP("FZeroTexts", "F0値ファイルは変更されています。保存しますか？");
 }  // namespace FZeroTexts
 
 // The dialogs and message boxes the F0 file commands need; the editor
@@ -61,7 +69,7 @@ public:
 enum class FZeroExportResult { NothingToDo, Written, NotWritten };
 
 // `text` with its "%s" replaced by `value`.
-std::string FZeroMessage(const char* text, const std::string& value);
+std::string FZeroMessage(const std::string& text, const std::string& value);
 
 // Import: the dialog's filter picks the reader whatever the extension. On
 // success a stereo sound's channel selection follows the track shown (left

@@ -48,7 +48,8 @@ class ProgressScope {
 public:
     ProgressScope(AnalysisProgress* display, uint64_t maximum) : display(display) {
         if (display != nullptr) {
-            display->Show(FZeroPlotObject::kProgressCaption, maximum);
+            display->Show(UiText::Translate("FZeroPlotObject", FZeroPlotObject::kProgressCaption),
+                          maximum);
         }
     }
     ~ProgressScope() {

@@ -11,6 +11,7 @@
 #include "Engine/Analysis/FZeroRecords.h"
 #include "Engine/Analysis/FrameGrid.h"
 #include "Engine/Stream/Document.h"
+#include "Engine/UiText.h"
 #include "Engine/Wave/Scope.h"
 
 class Wave;
@@ -47,7 +48,8 @@ enum class FZeroRunStatus : uint8_t {
 // follows the frame grid of the sound: frame j at j x frameShiftMs.
 class FZeroPlotObject : public Document {
 public:
-    static constexpr char kProgressCaption[] = "基本周波数分析";
+    static constexpr char kProgressCaption[] =
+        QT_TRANSLATE_NOOP("FZeroPlotObject", "基本周波数分析");
     // The prefilter's transition band above CalcMaxHz, its ripple and its
     // stop-band attenuation.
     static constexpr double kPrefilterTransitionHz = 100.0;

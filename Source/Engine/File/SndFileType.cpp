@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Engine/UiText.h"
+
 namespace {
 
 std::string Truncated(const char* text, size_t maxBytes) {
@@ -34,28 +36,40 @@ struct TypeRow {
 const std::vector<TypeRow>& Rows() {
     static const std::vector<TypeRow> rows = {
         {kFileTypeWave,
-         "WAVEファイル",
+         QT_TRANSLATE_NOOP("SndFileType", "WAVEファイル"),
          "wav",
          {"wav"},
          {"WAVE"},
          {1, 2, 5},
          ByteOrder::LittleEndian},
         {kFileTypeAiff,
-         "AIFFファイル",
+         QT_TRANSLATE_NOOP("SndFileType", "AIFFファイル"),
          "aiff",
          {"aif", "aiff", "afc"},
          {"AIFF", "AIFC"},
          {1, 2, 5},
          ByteOrder::BigEndian},
         {kFileTypeAU,
-         "AUファイル",
+         QT_TRANSLATE_NOOP("SndFileType", "AUファイル"),
          "au",
          {"au"},
          {"AU  ", "ULAW"},
          {1, 2, 5},
          ByteOrder::BigEndian},
-        {kFileTypeNsp, "NSPファイル", "nsp", {"nsp"}, {"NSP "}, {1}, ByteOrder::LittleEndian},
-        {kFileTypeRaw, "PCMファイル", "pcm", {"pcm"}, {"PCM "}, {1, 2, 5}, ByteOrder::None},
+        {kFileTypeNsp,
+         QT_TRANSLATE_NOOP("SndFileType", "NSPファイル"),
+         "nsp",
+         {"nsp"},
+         {"NSP "},
+         {1},
+         ByteOrder::LittleEndian},
+        {kFileTypeRaw,
+         QT_TRANSLATE_NOOP("SndFileType", "PCMファイル"),
+         "pcm",
+         {"pcm"},
+         {"PCM "},
+         {1, 2, 5},
+         ByteOrder::None},
     };
     return rows;
 }
@@ -177,9 +191,18 @@ const SupportFormats& GetSupportFormats() {
     return instance;
 }
 
+namespace {
+
+// A type name or filter text in the user's language.
+std::string TypeText(const char* text) {
+    return UiText::Translate("SndFileType", text);
+}
+
+}  // namespace
+
 std::string BuildFilter(const SndFileType& type) {
     const std::string patterns = JoinPatterns(type, ";");
-    return type.GetName() + " (" + patterns + ")|" + patterns;
+    return TypeText(type.GetName().c_str()) + " (" + patterns + ")|" + patterns;
 }
 
 std::string BuildSoundFileFilter() {
@@ -191,7 +214,7 @@ std::string BuildSoundFileFilter() {
         }
         filter += BuildFilter(*formats.At(i));
     }
-    return filter + "|全てのファイル (*.*)|*.*";
+    return filter + TypeText(QT_TRANSLATE_NOOP("SndFileType", "|全てのファイル (*.*)|*.*"));
 }
 
 std::vector<std::string> SoundFileNameFilters() {
@@ -199,9 +222,9 @@ std::vector<std::string> SoundFileNameFilters() {
     std::vector<std::string> filters;
     for (int i = 0; i < formats.Count(); ++i) {
         const SndFileType& type = *formats.At(i);
-        filters.push_back(type.GetName() + " (" + JoinPatterns(type, " ") + ")");
+        filters.push_back(TypeText(type.GetName().c_str()) + " (" + JoinPatterns(type, " ") + ")");
     }
-    filters.push_back("全てのファイル (*)");
+    filters.push_back(TypeText(QT_TRANSLATE_NOOP("SndFileType", "全てのファイル (*)")));
     return filters;
 }
 

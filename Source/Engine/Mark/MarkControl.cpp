@@ -42,11 +42,12 @@ std::string FixedSeconds(double seconds) {
 }  // namespace
 
 std::string FormatMarkQuestion(const char* pattern, double seconds, int32_t number) {
-    return Replace(Replace(pattern, "%10.3f", FixedSeconds(seconds)), "%d", std::to_string(number));
+    const std::string text = UiText::Translate("MarkControl", pattern);
+    return Replace(Replace(text, "%10.3f", FixedSeconds(seconds)), "%d", std::to_string(number));
 }
 
 std::string FormatMarkCountQuestion(const char* pattern, int32_t count) {
-    return Replace(pattern, "%d", std::to_string(count));
+    return Replace(UiText::Translate("MarkControl", pattern), "%d", std::to_string(count));
 }
 
 TMarkControl::~TMarkControl() {

@@ -6,6 +6,7 @@
 
 #include "Engine/Mark/LabelList.h"
 #include "Engine/Mark/MarkObject.h"
+#include "Engine/UiText.h"
 
 // Asks the user what a mark command needs to know. The editor window passes
 // its message service; tests script the answers.
@@ -23,16 +24,17 @@ public:
 
 // The texts of the delete confirmations.
 inline constexpr const char* kDeleteMarkQuestion =
-    "%10.3f 秒 (%d行目) のマークを削除してよろしいですか？";
-inline constexpr const char* kDeleteLockedMarkQuestion =
-    "%10.3f 秒 (%d行目) のマークは移動ロックされています\n削除してよろしいですか？";
-inline constexpr const char* kDeleteLockedOfManyQuestion =
-    "%10.3f 秒 (%d行目) のマークは移動ロックされています。\n削除してよろしいですか？";
+    QT_TRANSLATE_NOOP("MarkControl", "%10.3f 秒 (%d行目) のマークを削除してよろしいですか？");
+inline constexpr const char* kDeleteLockedMarkQuestion = QT_TRANSLATE_NOOP(
+    "MarkControl", "%10.3f 秒 (%d行目) のマークは移動ロックされています\n削除してよろしいですか？");
+inline constexpr const char* kDeleteLockedOfManyQuestion = QT_TRANSLATE_NOOP(
+    "MarkControl",
+    "%10.3f 秒 (%d行目) のマークは移動ロックされています。\n削除してよろしいですか？");
 inline constexpr const char* kDeleteManyMarksQuestion =
-    "%d 個のマークが選択されています。削除してよろしいですか？";
+    QT_TRANSLATE_NOOP("MarkControl", "%d 個のマークが選択されています。削除してよろしいですか？");
 
-// One of the texts above with its "%10.3f" seconds and "%d" numbers filled
-// in, the same under any locale.
+// One of the texts above in the user's language with its "%10.3f" seconds
+// and "%d" numbers filled in, the same under any locale.
 std::string FormatMarkQuestion(const char* pattern, double seconds, int32_t number);
 std::string FormatMarkCountQuestion(const char* pattern, int32_t count);
 

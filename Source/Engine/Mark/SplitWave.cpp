@@ -7,6 +7,7 @@
 #include "Engine/File/SoundFileStream.h"
 #include "Engine/File/SoundFileStreamFactory.h"
 #include "Engine/Mark/MarkObject.h"
+#include "Engine/UiText.h"
 #include "Engine/Wave/Scope.h"
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveObject.h"
@@ -295,9 +296,9 @@ SplitSpaceTexts DescribeSplitSpace(uint64_t estimateBytes, const uint64_t* freeB
         uint64_t bytes;
         const char* name;
     };
-    constexpr Unit kKilo{kKiB, " キロバイト"};
-    constexpr Unit kMega{kMiB, " メガバイト"};
-    constexpr Unit kGiga{kGiB, " ギガバイト"};
+    constexpr Unit kKilo{kKiB, QT_TRANSLATE_NOOP("SplitWave", " キロバイト")};
+    constexpr Unit kMega{kMiB, QT_TRANSLATE_NOOP("SplitWave", " メガバイト")};
+    constexpr Unit kGiga{kGiB, QT_TRANSLATE_NOOP("SplitWave", " ギガバイト")};
     Unit unit = kMega;
     if (freeBytes != nullptr) {
         // The unit grows while the free space would not fit a 32-bit count.
@@ -313,12 +314,13 @@ SplitSpaceTexts DescribeSplitSpace(uint64_t estimateBytes, const uint64_t* freeB
     }
     // Whole quotients, written in full (not in exponent form).
     SplitSpaceTexts texts;
-    texts.need = std::to_string(estimateBytes / unit.bytes) + unit.name;
+    const std::string unitName = UiText::Translate("SplitWave", unit.name);
+    texts.need = std::to_string(estimateBytes / unit.bytes) + unitName;
     if (freeBytes == nullptr) {
-        texts.free = "不明";
+        texts.free = UiText::Translate("SplitWave", QT_TRANSLATE_NOOP("SplitWave", "不明"));
         return texts;
     }
-    texts.free = std::to_string(*freeBytes / unit.bytes) + unit.name;
+    texts.free = std::to_string(*freeBytes / unit.bytes) + unitName;
     texts.enough = *freeBytes >= estimateBytes;
     return texts;
 }

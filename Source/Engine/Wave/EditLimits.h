@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Engine/UiText.h"
+
 // The ranges and messages of the parameters of the editor's process, filter
 // and generate commands, shared by their dialogs and by the command line so
 // both refuse the same values with the same words. The numbers in the names
@@ -39,26 +41,32 @@ inline constexpr const char* kAverageWindows[] = {"HANNING",  "HAMMING",  "RECTA
 inline constexpr uint32_t kTargetRates[] = {96000, 48000, 44100, 32000, 24000,
                                             22050, 16000, 12000, 11025, 8000};
 
-inline constexpr const char* k13AddTitle = "加算";
-inline constexpr const char* k14SubtractTitle = "減算";
-inline constexpr const char* k15MultiplyTitle = "乗算";
-inline constexpr const char* k16DivideTitle = "除算";
-inline constexpr const char* k17DivideByZero = "0 で割ることは出来ません。";
-inline constexpr const char* k18LowpassTitle = "ローパスフィルター";
-inline constexpr const char* k19SameFrequency =
+inline constexpr const char* k13AddTitle = QT_TRANSLATE_NOOP("EditLimits", "加算");
+inline constexpr const char* k14SubtractTitle = QT_TRANSLATE_NOOP("EditLimits", "減算");
+inline constexpr const char* k15MultiplyTitle = QT_TRANSLATE_NOOP("EditLimits", "乗算");
+inline constexpr const char* k16DivideTitle = QT_TRANSLATE_NOOP("EditLimits", "除算");
+inline constexpr const char* k17DivideByZero =
+    QT_TRANSLATE_NOOP("EditLimits", "0 で割ることは出来ません。");
+inline constexpr const char* k18LowpassTitle =
+    QT_TRANSLATE_NOOP("EditLimits", "ローパスフィルター");
+inline constexpr const char* k19SameFrequency = QT_TRANSLATE_NOOP(
+    "EditLimits",
     "カットオフとエッジに同じ周波数が指定されています。\nカットオフとエッジには、同じ周波数を指定"
-    "できません。";
-inline constexpr const char* k20HighpassTitle = "ハイパスフィルター";
-inline constexpr const char* k21PreEmphasisTitle = "プリエンファシス";
-inline constexpr const char* k22DeEmphasisTitle = "ディエンファシス";
-inline constexpr const char* k23SineTitle = "サイン波";
-inline constexpr const char* k24RectangleTitle = "方形波";
-inline constexpr const char* k25TriangleTitle = "三角波";
-inline constexpr const char* k26SawTitle = "ノコギリ波";
-inline constexpr const char* k27PulseTitle = "パルス";
-inline constexpr const char* k28NoiseTitle = "ノイズ";
+    "できません。");
+inline constexpr const char* k20HighpassTitle =
+    QT_TRANSLATE_NOOP("EditLimits", "ハイパスフィルター");
+inline constexpr const char* k21PreEmphasisTitle =
+    QT_TRANSLATE_NOOP("EditLimits", "プリエンファシス");
+inline constexpr const char* k22DeEmphasisTitle =
+    QT_TRANSLATE_NOOP("EditLimits", "ディエンファシス");
+inline constexpr const char* k23SineTitle = QT_TRANSLATE_NOOP("EditLimits", "サイン波");
+inline constexpr const char* k24RectangleTitle = QT_TRANSLATE_NOOP("EditLimits", "方形波");
+inline constexpr const char* k25TriangleTitle = QT_TRANSLATE_NOOP("EditLimits", "三角波");
+inline constexpr const char* k26SawTitle = QT_TRANSLATE_NOOP("EditLimits", "ノコギリ波");
+inline constexpr const char* k27PulseTitle = QT_TRANSLATE_NOOP("EditLimits", "パルス");
+inline constexpr const char* k28NoiseTitle = QT_TRANSLATE_NOOP("EditLimits", "ノイズ");
 inline constexpr const char* kFilterFrequencyRange =
-    "１Hz～ナイキスト周波数以下の値を設定してください。";
+    QT_TRANSLATE_NOOP("EditLimits", "１Hz～ナイキスト周波数以下の値を設定してください。");
 
 // Checks a filter's cutoff and edge for a sound of `rate` Hz: each within
 // 1 Hz ... rate / 2, and not equal. A cutoff below the edge is swapped with

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/UiText.h"
+
 // The system clipboard as the sound commands use it: it holds at most one
 // sound, as a complete RIFF WAVE image.
 class SoundClipboard {
@@ -25,6 +27,8 @@ public:
 };
 
 // The texts the paste shows.
-inline constexpr const char* kPasteUnsupportedText = "貼り付けることができない形式のデータです。";
-inline constexpr const char* kPasteConvertQuestion =
-    "貼り付けようとしている音声は形式が異なります。\n形式を変換して強制的に貼り付けますか？";
+inline constexpr const char* kPasteUnsupportedText =
+    QT_TRANSLATE_NOOP("SoundClipboard", "貼り付けることができない形式のデータです。");
+inline constexpr const char* kPasteConvertQuestion = QT_TRANSLATE_NOOP(
+    "SoundClipboard",
+    "貼り付けようとしている音声は形式が異なります。\n形式を変換して強制的に貼り付けますか？");

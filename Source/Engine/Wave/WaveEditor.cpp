@@ -184,16 +184,16 @@ bool TWaveEditor::Paste(SoundClipboard& clipboard, PastePrompter& prompter) {
     if (imageFormat != target) {
         SoundConvertSelector selector;
         if (!selector.Select(imageFormat, target)) {
-            prompter.ShowError(kPasteUnsupportedText, 0);
+            prompter.ShowError(UiText::Translate("SoundClipboard", kPasteUnsupportedText), 0);
             return false;
         }
-        if (!prompter.AskYesNo(kPasteConvertQuestion)) {
+        if (!prompter.AskYesNo(UiText::Translate("SoundClipboard", kPasteConvertQuestion))) {
             return false;
         }
         std::string error;
         converted = ConvertToMemory(clip, target, ConvertSoundOptions{}, error);
         if (!converted) {
-            prompter.ShowError(kPasteUnsupportedText, 0);
+            prompter.ShowError(UiText::Translate("SoundClipboard", kPasteUnsupportedText), 0);
             return false;
         }
     }

@@ -9,8 +9,8 @@ std::string ErrorBoxText(const std::string& text, int errorCode) {
 
 std::string InternalErrorText(const std::string& unit, const std::string& operation, unsigned line,
                               int errorCode) {
-    return std::string(kInternalErrorText) + "\n\n" + unit + "::" + operation + " (" +
-           std::to_string(line) +
+    return QCoreApplication::translate("MessageService", kInternalErrorText).toStdString() +
+           "\n\n" + unit + "::" + operation + " (" + std::to_string(line) +
            ")\nErrCode = " + std::to_string(static_cast<unsigned>(errorCode));
 }
 
@@ -43,7 +43,8 @@ void QtMessageService::ShowError(const std::string& text, int errorCode) {
 
 void QtMessageService::ShowInternalError(const std::string& unit, const std::string& operation,
                                          unsigned line, int errorCode) {
-    Box(Parent(), QMessageBox::Warning, QString::fromUtf8(kInternalErrorTitle),
+    Box(Parent(), QMessageBox::Warning,
+        QCoreApplication::translate("MessageService", kInternalErrorTitle),
         InternalErrorText(unit, operation, line, errorCode), QMessageBox::Ok, QMessageBox::Ok);
 }
 

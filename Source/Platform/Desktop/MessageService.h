@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Engine/UiText.h"
 #include "Engine/Wave/SoundClipboard.h"
 
 class QWidget;
@@ -26,10 +27,12 @@ public:
 };
 
 // The texts the service builds.
-inline constexpr const char* kInternalErrorTitle = "メモリ不足";
+inline constexpr const char* kInternalErrorTitle =
+    QT_TRANSLATE_NOOP("MessageService", "メモリ不足");
 inline constexpr const char* kInternalErrorText =
-    "メモリが不足で処理が続行できませんでした。\nTessivox "
-    "は、データを完全な状態に保つために終了する可能性があります。";
+    QT_TRANSLATE_NOOP("MessageService",
+                      "メモリが不足で処理が続行できませんでした。\nTessivox "
+                      "は、データを完全な状態に保つために終了する可能性があります。");
 std::string ErrorBoxText(const std::string& text, int errorCode);
 std::string InternalErrorText(const std::string& unit, const std::string& operation, unsigned line,
                               int errorCode);
