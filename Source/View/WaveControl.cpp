@@ -409,8 +409,11 @@ void TWaveControl::UpdatePlayCursor() {
     if (display.GetLength() == 0) {
         return;
     }
-    if (position < display.GetStart() || position >= display.GetEnd()) {
-        // The cursor left the display: the display jumps to it.
+    // The cursor left the display: the display jumps to it. At the end of
+    // the sound (every frame played, the player not stopped yet) there is
+    // no frame to show from there, so the display stays where it is.
+    const bool left = position < display.GetStart() || position >= display.GetEnd();
+    if (left && position < wave->FrameCount()) {
         display.SetStart(position);
     }
     const int width = DeviceRect(PageLayout().band, DevicePixelRatio()).width();

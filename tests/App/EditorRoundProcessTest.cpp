@@ -84,8 +84,10 @@ focus '^Tessivox'
 keys F9 alt+s
 wait_for marks_are 2 || { echo "marks not saved: $(marks)"; exit 95; }
 $CLI marks $D/voice.xk3 > $D/marks.txt
+# Playback may have moved the display to follow its cursor: Home brings
+# the start of the sound back into view first.
 focus '^Tessivox'
-keys ctrl+shift+a Delete ctrl+s
+keys Home ctrl+shift+a Delete ctrl+s
 wait_for frames_are 12800 || { echo "not saved: $(frames)"; exit 93; }
 echo "frames-after-save=$(frames)"
 keys ctrl+w

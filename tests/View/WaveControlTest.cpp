@@ -263,6 +263,42 @@ TEST_F(WaveControlTest, PlayCursorFollowsThePlayerAndScrollsTheDisplay) {
     EXPECT_EQ(control.GetAudio().SavedSelection().GetLength(), 30000u);
 }
 
+// The player reports every frame of a playback to the end of the sound
+// played a moment before it stops: the display must not jump to the end,
+// where no frame is left to show, but keep the last part it showed.
+TEST_F(WaveControlTest, PlayCursorAtTheEndOfTheSoundLeavesTheDisplayOnTheSound) {
+    TWaveControl control;
+    control.resize(1043, 200);
+    viewtest::SetSamples(control.GetWave(), 1, 16000, std::vector<int16_t>(32000, 0));
+    auto owned = std::make_unique<FakePlayer>();
+    FakePlayer* player = owned.get();
+    control.GetAudio().SetPlayer(std::move(owned));
+    Wave& wave = control.GetWave();
+    wave.DisplayScope().Assign(Scope(0, 19200));
+    wave.SelectionScope().Assign(Scope(0, 32000));
+    ASSERT_TRUE(control.PlaySelection());
+
+    struct Case {
+        uint32_t played, displayStart;
+    };
+    const Case cases[] = {
+        {10000, 0},      // inside the display
+        {32000, 0},      // all played, still playing: nothing beyond to show
+        {25000, 25000},  // a frame of the sound beyond the display: it jumps
+        {32000, 25000},  // and stays there at the end
+    };
+    for (const Case& c : cases) {
+        player->played = c.played;
+        control.UpdatePlayCursor();
+        EXPECT_EQ(wave.DisplayScope().GetStart(), c.displayStart) << c.played;
+        EXPECT_EQ(wave.DisplayScope().GetLength(), 19200u) << c.played;
+    }
+    player->playing = false;
+    control.UpdatePlayCursor();
+    EXPECT_EQ(wave.DisplayScope().GetStart(), 25000u);
+    EXPECT_EQ(control.PlayCursorX(), -1);
+}
+
 TEST_F(WaveControlTest, PlaybackStopsBeforeTheDocumentChanges) {
     TWaveControl control;
     viewtest::SetSamples(control.GetWave(), 1, 10000, std::vector<int16_t>(50000, 0));
