@@ -18,28 +18,18 @@
 #include "Form/AnalysisPanel.h"
 #include "HourSound.h"
 #include "Settings/AppDefault.h"
+#include "StepTimes.h"
 #include "View/ViewNavigator.h"
 #include "View/WaveControl.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
+using steptimes::Clock;
+using steptimes::Ms;
+using steptimes::Percentile;
 
 void Report(const char* what, const std::vector<double>& times) {
-    std::printf("%-48s %4zu steps: median %6.2f ms, p95 %6.2f ms, max %6.2f ms (goal p95 30 ms)\n",
-                what, times.size(), Percentile(times, 0.5), Percentile(times, 0.95),
-                *std::max_element(times.begin(), times.end()));
+    steptimes::Report(what, times, 30, 48);
 }
 
 // One step: the display change (the panel analyses the page shown on the

@@ -16,6 +16,7 @@
 #include "Engine/Wave/Wave.h"
 #include "Engine/Wave/WaveObject.h"
 #include "HourSound.h"
+#include "StepTimes.h"
 #include "View/AnalysisPages.h"
 #include "View/ViewPaint.h"
 #include "View/WaveDrawer.h"
@@ -23,18 +24,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
+using steptimes::Clock;
+using steptimes::Ms;
+using steptimes::Percentile;
 
 }  // namespace
 

@@ -39,18 +39,6 @@ protected:
         // activated its frame yet.
         return window->Editors().isEmpty() ? nullptr : window->Editors().back();
     }
-    static void Trigger(TfrmEdit* e, const char* name) {
-        QAction* action = e->ActionByName(name);
-        ASSERT_NE(action, nullptr) << name;
-        e->UpdateActions();
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        Pump();
-    }
-    static bool Enabled(TfrmEdit* e, const char* name) {
-        e->UpdateActions();
-        return e->ActionByName(name)->isEnabled();
-    }
     // A stereo sound of two tones: `left` Hz on the left, `right` on the right.
     std::string TwoTones(int left, int right, const std::string& name = "tones.wav") {
         const std::string path = dir.File(name);

@@ -248,18 +248,6 @@ protected:
     }
     static TWaveControl& Control(TfrmEdit* e) { return e->GetWaveControl(); }
     static uint32_t Frames(TfrmEdit* e) { return e->GetWave().FrameCount(); }
-    static bool Enabled(TfrmEdit* e, const char* name) {
-        e->UpdateActions();
-        return e->ActionByName(name)->isEnabled();
-    }
-    static void Trigger(TfrmEdit* e, const char* name) {
-        QAction* action = e->ActionByName(name);
-        ASSERT_NE(action, nullptr) << name;
-        e->UpdateActions();
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        Pump();
-    }
     static std::vector<int16_t> Samples(TfrmEdit* e) {
         Wave& wave = e->GetWave();
         std::unique_ptr<SoundStream> stream =

@@ -24,18 +24,6 @@ protected:
         Pump();
         return window->ActiveEditor();
     }
-    static void Trigger(TfrmEdit* e, const char* name) {
-        QAction* action = e->ActionByName(name);
-        ASSERT_NE(action, nullptr) << name;
-        e->UpdateActions();
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        Pump();
-    }
-    static bool Enabled(TfrmEdit* e, const char* name) {
-        e->UpdateActions();
-        return e->ActionByName(name)->isEnabled();
-    }
     // Answers file dialogs with a path and a filter entry.
     void AnswerFile(const std::string& path, int entry = 0) {
         window->dialogs = [path, entry](QDialog& dialog) {

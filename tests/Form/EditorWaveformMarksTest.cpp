@@ -74,10 +74,6 @@ protected:
         event.setTimestamp(time);
         QApplication::sendEvent(&Control(e), &event);
     }
-    static bool Enabled(TfrmEdit* e, const char* name) {
-        e->UpdateActions();
-        return e->ActionByName(name)->isEnabled();
-    }
 };
 
 TEST_F(EditorWaveformMarksTest, UndoTakesBackAMarkDraggedOnTheWaveform) {

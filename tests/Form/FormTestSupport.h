@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QDialog>
 #include <QString>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <ostream>
 
+#include "Form/WndEdit.h"
 #include "Form/WndMain.h"
 #include "Platform/Desktop/QtAppSupport.h"
 #include "Platform/Desktop/ScriptedMessageService.h"
@@ -63,6 +65,20 @@ protected:
             QApplication::processEvents();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+    // An editor command's enabled state after an update pass.
+    static bool Enabled(TfrmEdit* e, const char* name) {
+        e->UpdateActions();
+        return e->ActionByName(name)->isEnabled();
+    }
+    // Runs an editor command, which must be there and enabled.
+    static void Trigger(TfrmEdit* e, const char* name) {
+        QAction* action = e->ActionByName(name);
+        ASSERT_NE(action, nullptr) << name;
+        e->UpdateActions();
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        Pump();
     }
     // A sound made by sox: "sox -n <options> path synth ...".
     std::string Sound(const std::string& name, const std::string& format = "-r 16000 -b 16 -c 1",
