@@ -96,6 +96,9 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     body->setAutoFillBackground(true);
     body->setBackgroundRole(QPalette::Base);
     body->setMinimumHeight(20);
+    // The document line gives way in a narrow window: its text's width
+    // would otherwise squeeze the mark panel beside it.
+    body->setSizePolicy(QSizePolicy::Ignored, body->sizePolicy().verticalPolicy());
     waveControl->setObjectName("frmWave");
     waveControl->setMinimumSize(200, 40);
     waveControl->SetErrorReporter(

@@ -182,8 +182,8 @@ TEST_F(EditorPanelSplitTest, AMovedSplitterIsRememberedForTheNextEditorAndSessio
 
 // Small main windows show the whole editor, maximised or at the place a new
 // editor takes, with the panel and the mark panel open or closed: the work
-// area never scrolls, the waveform keeps its least height and the panel
-// keeps room for its page.
+// area never scrolls, the waveform keeps its least height, the panel keeps
+// room for its page and the mark panel its width.
 TEST_F(EditorPanelSplitTest, ASmallWindowShowsTheWholeEditorWithoutScrolling) {
     struct Case {
         QSize size;
@@ -222,6 +222,10 @@ TEST_F(EditorPanelSplitTest, ASmallWindowShowsTheWholeEditorWithoutScrolling) {
         EXPECT_LE(frame->geometry().bottom(), area->viewport()->height() - 1) << name;
         EXPECT_GE(e->height(), e->minimumSizeHint().height()) << name;
         EXPECT_GE(e->GetWaveControl().height(), e->GetWaveControl().minimumHeight()) << name;
+        // The document line's text never narrows the mark panel.
+        if (c.marks && c.maximised) {
+            EXPECT_EQ(e->MarkPanel()->width(), 245) << name;
+        }
         if (c.panel && c.fullLeast) {
             EXPECT_GE(e->GetAnalysisPanel().height(),
                       std::min(TWorkPanelSplitter::kMinimumHeight, MainHeight(e) / 2))
