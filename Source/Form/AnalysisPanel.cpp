@@ -1,8 +1,5 @@
 #include "Form/AnalysisPanel.h"
 
-#include <QEvent>
-#include <algorithm>
-
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
 
