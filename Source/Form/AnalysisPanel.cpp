@@ -1,8 +1,5 @@
 #include "Form/AnalysisPanel.h"
 
-#include <QEvent>
-#include <algorithm>
-
 #include "Settings/AppDefault.h"
 #include "View/WaveControl.h"
 
@@ -83,28 +80,7 @@ void TAnalysisPanel::UpdateView() {
 
 void TAnalysisPanel::showEvent(QShowEvent* event) {
     QTabWidget::showEvent(event);
-    // Inside a window the panel keeps room for its page: a small window
-    // would otherwise squeeze it to its tabs.
-    if (parentWidget() != nullptr && watchedParent != parentWidget()) {
-        if (watchedParent != nullptr) {
-            watchedParent->removeEventFilter(this);
-        }
-        watchedParent = parentWidget();
-        watchedParent->installEventFilter(this);
-        KeepMinimumHeight();
-    }
     UpdateView();
-}
-
-bool TAnalysisPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedParent && event->type() == QEvent::Resize) {
-        KeepMinimumHeight();
-    }
-    return QTabWidget::eventFilter(watched, event);
-}
-
-void TAnalysisPanel::KeepMinimumHeight() {
-    setMinimumHeight(std::min(kMinimumHeight, watchedParent->height() / 2));
 }
 
 void TAnalysisPanel::RefreshOverlays() {

@@ -39,18 +39,11 @@ public:
     TframeFormant* FormantPage() const { return formant; }
     std::vector<TAnalyzerFrame*> Frames() const { return {nb, wb, power, fzero, formant}; }
 
-    // The least height of a shown panel: this, or half the height of the
-    // panel it sits in when that is smaller.
-    static constexpr int kMinimumHeight = 128;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void KeepMinimumHeight();
     TAppDefault* store = nullptr;
-    QWidget* watchedParent = nullptr;
     TframeNBSpectrogram* nb;
     TframeWBSpectrogram* wb;
     TframePower* power;

@@ -30,6 +30,7 @@
 #include "Form/MarkLabelMenu.h"
 #include "Form/Messages.h"
 #include "Form/WndEditAnalysis.h"
+#include "Form/WorkPanelSplitter.h"
 #include "Platform/Desktop/MessageService.h"
 #include "Platform/Desktop/QtSoundClipboard.h"
 #include "Settings/AppDefault.h"
@@ -95,8 +96,11 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     body->setAutoFillBackground(true);
     body->setBackgroundRole(QPalette::Base);
     body->setMinimumHeight(20);
+    // The document line gives way in a narrow window: its text's width
+    // would otherwise squeeze the mark panel beside it.
+    body->setSizePolicy(QSizePolicy::Ignored, body->sizePolicy().verticalPolicy());
     waveControl->setObjectName("frmWave");
-    waveControl->setMinimumSize(200, 80);
+    waveControl->setMinimumSize(200, 40);
     waveControl->SetErrorReporter(
         [this](const std::string& text, int code) { messages.ShowError(text, code); });
     waveControl->ApplyWaveViewSettings(settings.WaveView);
@@ -106,16 +110,24 @@ TfrmEdit::TfrmEdit(EditorHost& host_, MessageService& messages_, int tag_, QWidg
     auto* scrollPanel = new QWidget;
     scrollPanel->setObjectName("pnlScrollBar");
     BuildScrollBar(scrollPanel);
+    // The document line and the waveform above the splitter, the analysis
+    // panel below it, and the scroll bar row under both.
+    auto* edit = new QWidget;
+    edit->setObjectName("pnlEdit");
+    auto* editLayout = new QVBoxLayout(edit);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    editLayout->setSpacing(0);
+    editLayout->addWidget(body);
+    editLayout->addWidget(waveControl, 1);
+    analysisPanel = new TAnalysisPanel;
+    analysisPanel->setVisible(settings.WindowSize.WorkPanelVisible);
     auto* main = new QWidget;
     main->setObjectName("pnlMainPart");
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(body);
-    layout->addWidget(waveControl, 1);
-    analysisPanel = new TAnalysisPanel;
-    analysisPanel->setVisible(settings.WindowSize.WorkPanelVisible);
-    layout->addWidget(analysisPanel, 1);
+    panelSplit = new TWorkPanelSplitter(host.Settings().WindowSize, edit, analysisPanel);
+    layout->addWidget(panelSplit, 1);
     layout->addWidget(scrollPanel);
     auto* marks = new QWidget;
     BuildMarkPanel(marks);

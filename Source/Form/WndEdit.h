@@ -32,6 +32,7 @@ class TMarkViewControl;
 struct MarkUpdateFlags;
 class TAnalysisPanel;
 class TWaveControl;
+class TWorkPanelSplitter;
 class TfrmAnalyzer;
 class TfrmColorSelect;
 struct EditorAnalyses;
@@ -55,6 +56,9 @@ public:
     TWaveControl& GetWaveControl() { return *waveControl; }
     // The analysis pages below the waveform (hidden unless WorkPanelVisible).
     TAnalysisPanel& GetAnalysisPanel() { return *analysisPanel; }
+    // The splitter between the waveform and the analysis panel; it holds
+    // the panel's share of the height.
+    TWorkPanelSplitter& PanelSplitter() { return *panelSplit; }
     // The document's path; empty for a new one.
     QString FilePath() const;
     QString FileFormatText() const;
@@ -279,6 +283,7 @@ private:
     // The waveform view owns the document and its editing front end.
     TWaveControl* waveControl;
     TAnalysisPanel* analysisPanel = nullptr;
+    TWorkPanelSplitter* panelSplit = nullptr;
     Wave* wave;
     TWaveEditor* editor;
     PluginCompanions companions;

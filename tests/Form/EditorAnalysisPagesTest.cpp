@@ -17,6 +17,7 @@
 #include "Form/FrmAnalyzer.h"
 #include "Form/WndEdit.h"
 #include "Form/WndEditAnalysis.h"
+#include "Form/WorkPanelSplitter.h"
 #include "Platform/Audio/TestAudio.h"
 #include "Settings/AppDefault.h"
 #include "Support/TestSupport.h"
@@ -424,7 +425,7 @@ TEST_F(EditorAnalysisPagesTest, ASmallWindowLeavesThePageRoomToDraw) {
         Pump();
         QTest::qWait(50);
         const int part = panel.parentWidget()->height();
-        EXPECT_GE(panel.height(), std::min(TAnalysisPanel::kMinimumHeight, part / 2))
+        EXPECT_GE(panel.height(), std::min(TWorkPanelSplitter::kMinimumHeight, part / 2))
             << size.width() << "x" << size.height();
         const QImage image = PlotOf(panel.NarrowBand());
         const QRgb face = panel.palette().color(QPalette::Button).rgb();
