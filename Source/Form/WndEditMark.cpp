@@ -773,7 +773,7 @@ MarkFileKind LabelKindOf(int entry, const QString& path, EditorHost& host, QWidg
 }  // namespace
 
 void TfrmEdit::ImportLabels() {
-    QFileDialog dialog(this, MarkText(kImportCommand));
+    QFileDialog dialog(this, PlainCaption(MarkText(kImportCommand)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QtFileFilters(MarkText(kLabelFileFilter).toStdString()));
@@ -800,7 +800,7 @@ void TfrmEdit::ExportLabels() {
     MarkObject* marks = Marks();
     if (marks == nullptr)
         return;
-    QFileDialog dialog(this, MarkText(kExportCommand));
+    QFileDialog dialog(this, PlainCaption(MarkText(kExportCommand)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(QtFileFilters(MarkText(kLabelFileFilter).toStdString()));
