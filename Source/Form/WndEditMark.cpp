@@ -266,7 +266,7 @@ void TfrmEdit::BuildMarkToolbar() {
         QAction* action = ActionByName(name);
         QAction* button = toolbar->addAction(tr(text));
         button->setObjectName(QString("tb_") + name);
-        button->setToolTip(action->text().remove('&').section("...", 0, 0));
+        button->setToolTip(PlainCaption(action->text()));
         connect(button, &QAction::triggered, action, &QAction::trigger);
         connect(action, &QAction::changed, button,
                 [button, action] { button->setEnabled(action->isEnabled()); });
