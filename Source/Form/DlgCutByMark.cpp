@@ -75,9 +75,11 @@ QWizardPage* TfrmCutByMark::MakeFilePage() {
     QWizardPage* page = Page(1);
     auto* column = new QVBoxLayout(page);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(MarkText(kCutBaseName)));
+    auto* nameLabel = new QLabel(MarkText(kCutBaseName));
+    nameRow->addWidget(nameLabel);
     baseName = new QLineEdit;
     baseName->setObjectName("edtBaseName");
+    nameLabel->setBuddy(baseName);
     nameRow->addWidget(baseName, 1);
     column->addLayout(nameRow);
     types = new QButtonGroup(page);
@@ -87,9 +89,11 @@ QWizardPage* TfrmCutByMark::MakeFilePage() {
         column->addWidget(button);
     }
     auto* extensionRow = new QHBoxLayout;
-    extensionRow->addWidget(new QLabel(MarkText(kCutExtension)));
+    auto* extensionLabel = new QLabel(MarkText(kCutExtension));
+    extensionRow->addWidget(extensionLabel);
     extension = new QLineEdit;
     extension->setObjectName("edtExtension");
+    extensionLabel->setBuddy(extension);
     extensionRow->addWidget(extension, 1);
     column->addLayout(extensionRow);
     // A type gives its extension; the user may type another.
@@ -146,15 +150,15 @@ void TfrmCutByMark::initializePage(int id) {
     if (id != pageIds().last())
         return;
     const int type = std::max(0, types->checkedId());
-    summary->setText(
-        QString("%1\n%2 %3\n%4 %5 (%6)\n%7\n%8 %9 %10")
-            .arg(MarkText(kCutWayNames[std::max(0, ways->checkedId())]))
-            .arg(MarkText(kCutBaseName), BaseName())
-            .arg(MarkText(kCutTypes[type]).remove('&'), MarkText(kCutExtension), Extension())
-            .arg(Folder())
-            .arg(MarkText(kCutMargin))
-            .arg(MarginMs())
-            .arg(MarkText(kCutMarginUnit)));
+    summary->setText(QString("%1\n%2 %3\n%4 %5 (%6)\n%7\n%8 %9 %10")
+                         .arg(MarkText(kCutWayNames[std::max(0, ways->checkedId())]))
+                         .arg(PlainCaption(MarkText(kCutBaseName)), BaseName())
+                         .arg(PlainCaption(MarkText(kCutTypes[type])),
+                              PlainCaption(MarkText(kCutExtension)), Extension())
+                         .arg(Folder())
+                         .arg(MarkText(kCutMargin))
+                         .arg(MarginMs())
+                         .arg(MarkText(kCutMarginUnit)));
 }
 
 SplitMode TfrmCutByMark::Mode() const {

@@ -98,7 +98,11 @@ TfrmMarkProperty::TfrmMarkProperty(TMarkViewControl& control_, MessageService& m
     positionRow->addWidget(cbxUnit);
     auto* form = new QFormLayout;
     form->addRow(lblCaption);
-    form->addRow(MarkText(kMarkPropertyPosition), positionRow);
+    // A row of two fields gets no label of its own: the access key of
+    // this one goes to the position.
+    auto* positionLabel = new QLabel(MarkText(kMarkPropertyPosition), this);
+    positionLabel->setBuddy(edtPosition);
+    form->addRow(positionLabel, positionRow);
     form->addRow(MarkText(kMarkPropertyLabel), cbxLabel);
     form->addRow(MarkText(kMarkPropertyColor), colorRow);
     form->addRow(chkLock);

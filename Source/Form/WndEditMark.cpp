@@ -266,7 +266,7 @@ void TfrmEdit::BuildMarkToolbar() {
         QAction* action = ActionByName(name);
         QAction* button = toolbar->addAction(tr(text));
         button->setObjectName(QString("tb_") + name);
-        button->setToolTip(action->text().remove('&').section("...", 0, 0));
+        button->setToolTip(PlainCaption(action->text()));
         connect(button, &QAction::triggered, action, &QAction::trigger);
         connect(action, &QAction::changed, button,
                 [button, action] { button->setEnabled(action->isEnabled()); });
@@ -773,7 +773,7 @@ MarkFileKind LabelKindOf(int entry, const QString& path, EditorHost& host, QWidg
 }  // namespace
 
 void TfrmEdit::ImportLabels() {
-    QFileDialog dialog(this, MarkText(kImportCommand));
+    QFileDialog dialog(this, PlainCaption(MarkText(kImportCommand)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QtFileFilters(MarkText(kLabelFileFilter).toStdString()));
@@ -800,7 +800,7 @@ void TfrmEdit::ExportLabels() {
     MarkObject* marks = Marks();
     if (marks == nullptr)
         return;
-    QFileDialog dialog(this, MarkText(kExportCommand));
+    QFileDialog dialog(this, PlainCaption(MarkText(kExportCommand)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(QtFileFilters(MarkText(kLabelFileFilter).toStdString()));

@@ -1108,11 +1108,25 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) {
+        DropDocumentAreaPrefix();
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange)
         return;
     // The floating speech-rate window follows the main window.
     if (speechRatio != nullptr && speechRatio->isFloating())
         speechRatio->setVisible(!isMinimized());
+}
+
+// A maximised document puts its title into the main window's as
+// "Tessivox - [path]", and the desktop names the program after every title
+// as well ("... — Tessivox"): the title keeps the document's part only.
+void TfrmMain::DropDocumentAreaPrefix() {
+    const QString prefix = QString(Msg::kAppTitle) + " - [";
+    const QString title = windowTitle();
+    if (title.startsWith(prefix) && title.endsWith(']'))
+        setWindowTitle(title.mid(prefix.size(), title.size() - prefix.size() - 1));
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

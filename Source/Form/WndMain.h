@@ -162,6 +162,7 @@ private:
     struct ToolbarButton;
 
     void CreateActions();
+    void DropDocumentAreaPrefix();
     void CreateToolbar();
     void CreateStatusBar();
     void CreateSpeechRatio();

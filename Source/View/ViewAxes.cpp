@@ -128,7 +128,16 @@ void DrawTimeRuler(QPainter& painter, const QRect& strip, double displayMs, bool
         painter.setPen(textColour);
         painter.drawText(QRect(x, textTop, width, textHeight), Qt::AlignLeft | Qt::AlignTop, text);
     };
-    drawText(strip.left() + strip.width(), Utf8(layout.unit), true);
+    const QString unit = Utf8(layout.unit);
+    drawText(strip.left() + strip.width(), unit, true);
+    // A label that would run into the unit at the right end is left out;
+    // its tick stays.
+    const int unitLeft = strip.left() + strip.width() - metrics.horizontalAdvance(unit);
+    const int labelGap = metrics.horizontalAdvance(' ');
+    auto clearsUnit = [&](const TimeRulerTick& tick) {
+        const int width = metrics.horizontalAdvance(Utf8(tick.label));
+        return tick.x - width / 2 + width + labelGap <= unitLeft;
+    };
     for (const TimeRulerTick& tick : layout.ticks) {
         painter.setPen(grey);
         if (upper) {
@@ -136,7 +145,7 @@ void DrawTimeRuler(QPainter& painter, const QRect& strip, double displayMs, bool
         } else {
             painter.drawLine(tick.x, top + 3, tick.x, top + 3 + tick.length - 1);
         }
-        if (!tick.label.empty()) {
+        if (!tick.label.empty() && clearsUnit(tick)) {
             drawText(tick.x, Utf8(tick.label), false);
         }
     }

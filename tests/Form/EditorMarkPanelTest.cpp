@@ -613,6 +613,26 @@ TEST_F(EditorMarkPanelTest, TheColourCommandOpensThePaletteAlsoWithTheToolbarHid
     EXPECT_FALSE(e->ColorPalette()->isVisible()) << "the command toggles it";
 }
 
+TEST_F(EditorMarkPanelTest, TheMarkToolbarTipsNameTheirCommandsWithoutAccessKeys) {
+    TfrmEdit* e = Open(Sound("tips.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    const struct {
+        const char* button;
+        const char* tip;
+    } cases[] = {
+        {"tb_actMark_Add", "追加"},
+        {"tb_actMark_Delete", "削除"},
+        {"tb_actMark_SelPrev", "前のマークまで選択して移動"},
+        {"tb_actMark_SelNext", "次のマークまで選択して移動"},
+        {"tb_actMark_Property", "プロパティ"},
+    };
+    for (const auto& c : cases) {
+        const QAction* button = e->MarkToolbar()->findChild<QAction*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->toolTip(), QString(c.tip)) << c.button;
+    }
+}
+
 TEST_F(EditorMarkPanelTest, TheLockCommandNamesWhatItWillDo) {
     TfrmEdit* e = Open(Sound("lock.wav", "-r 16000 -b 16 -c 1", "1"));
     ASSERT_NE(e, nullptr);

@@ -310,4 +310,38 @@ TEST_F(EditorMarksTest, CutByMarkWritesNumberedFilesBetweenTheMarks) {
     EXPECT_FALSE(e->GetWave().IsModified()) << "the sound itself is not changed";
 }
 
+TEST_F(EditorMarksTest, LabelFileDialogsAndTheCutWizardShowNoAccessKeyAsText) {
+    TfrmEdit* e = Open(Sound("plain.wav", "-r 16000 -b 16 -c 1", "1"));
+    ASSERT_NE(e, nullptr);
+    AddMarks(e, {4000, 8000});
+    QStringList titles;
+    window->dialogs = [&titles](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    Trigger(e, "actMark_ExportFile");
+    Trigger(e, "actMark_ImportFile");
+    EXPECT_EQ(titles, (QStringList{"テキストファイルに書き出す", "テキストファイルから読み込む"}));
+
+    QString summary;
+    QStringList stray;
+    window->dialogs = [&summary, &stray](QDialog& dialog) {
+        auto* wizard = dynamic_cast<TfrmCutByMark*>(&dialog);
+        if (wizard == nullptr)
+            return int(QDialog::Rejected);
+        stray = formtest::LabelsWithoutBuddy(*wizard);
+        wizard->restart();
+        while (wizard->currentId() != wizard->pageIds().last())
+            wizard->next();
+        if (auto* label = wizard->findChild<QLabel*>("lblSummary"))
+            summary = label->text();
+        return int(QDialog::Rejected);
+    };
+    Trigger(e, "actMark_CutByMark");
+    EXPECT_EQ(stray, QStringList());
+    EXPECT_TRUE(summary.contains("ベースネーム: plain")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("WAVE ファイル 拡張子: (wav)")) << summary.toStdString();
+    EXPECT_FALSE(summary.contains('&')) << summary.toStdString();
+}
+
 }  // namespace

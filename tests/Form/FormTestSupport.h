@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -102,5 +104,17 @@ protected:
     MainWindowOptions options;
     std::unique_ptr<TestMain> window;
 };
+
+// The texts of a window's labels that show an access key ("&P") with no
+// field to go to: such a label shows the "&" itself.
+inline QStringList LabelsWithoutBuddy(const QWidget& window) {
+    QStringList stray;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QString text = QString(label->text()).replace("&&", "");
+        if (text.contains('&') && label->buddy() == nullptr)
+            stray << label->text();
+    }
+    return stray;
+}
 
 }  // namespace formtest

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 #include "Component/DocumentTabBar.h"
@@ -117,6 +118,24 @@ TEST_F(MainWindowFixture, TitlesNameTheApplicationTessivox) {
     EXPECT_EQ(QApplication::applicationDisplayName(), "Tessivox");
     EXPECT_EQ(window->windowTitle(), "Tessivox");
     QApplication::setApplicationName(name);
+}
+
+TEST_F(MainWindowFixture, AMaximisedDocumentNamesTheProgramOnceInTheTitle) {
+    const QString path = QString::fromStdString(Sound("title.wav"));
+    ASSERT_TRUE(window->OpenWaveFile(path, {}, false));
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->Editors()[0]->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    // The desktop adds " — Tessivox" itself: the title holds the document's
+    // part alone while it fills the window, and the name again after.
+    frame->showMaximized();
+    Pump();
+    EXPECT_EQ(window->windowTitle(), path);
+    frame->showNormal();
+    Pump();
+    EXPECT_EQ(window->windowTitle(), "Tessivox");
+    frame->showMaximized();
+    Pump();
+    EXPECT_EQ(window->windowTitle(), path);
 }
 
 TEST(HintTest, HintsShowTheShortcutKeys) {

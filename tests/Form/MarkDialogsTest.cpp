@@ -17,6 +17,7 @@
 #include "Engine/Mark/MarkTexts.h"
 #include "Form/DlgLabelInput.h"
 #include "Form/DlgMarkProperty.h"
+#include "Form/FormTestSupport.h"
 #include "Form/MarkLabelMenu.h"
 #include "Platform/Desktop/QtAppSupport.h"
 #include "Platform/Desktop/ScriptedMessageService.h"
@@ -200,4 +201,10 @@ TEST_F(MarkDialogFixture, LabelMenuOffersFiftyCandidatesAndSetsTheSelection) {
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("a&&b"));
     menu.actions()[0]->trigger();
     EXPECT_EQ(target->GetLabel(), ampersand->GetLabel());
+}
+
+TEST_F(MarkDialogFixture, EveryAccessKeyOfThePropertiesGoesToAField) {
+    Select({Add(16000, "a")});
+    TfrmMarkProperty dialog(control, messages);
+    EXPECT_EQ(formtest::LabelsWithoutBuddy(dialog), QStringList());
 }

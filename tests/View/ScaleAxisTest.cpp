@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,52 @@ TEST(TimeRulerTest, TickPositionsAccumulateTheSpacing) {
     for (const TimeRulerTick& tick : layout.ticks) {
         x += 997.0 * 10 / 1000;
         EXPECT_EQ(tick.x, static_cast<int>(x)) << "tick " << tick.index;
+    }
+}
+
+// Columns of a strip's text rows that hold any pixel other than the face.
+int InkedColumns(const QImage& image, int left, int right, QRgb face) {
+    int inked = 0;
+    for (int x = std::max(0, left); x < right; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != face) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    return inked;
+}
+
+TEST(TimeRulerTest, NoLabelRunsIntoTheUnitAtTheRightEnd) {
+    viewtest::EnsureApplication();
+    // Widths and spans where the last labelled tick falls just left of the
+    // unit: 1100 ms of 1150 shown, 6 s of 6.28, and the same at other widths.
+    const struct {
+        double displayMs;
+        int width;
+    } cases[] = {{1150, 470}, {1190, 700}, {6283, 470}, {6100, 300}, {1000, 400}};
+    ViewPaintStyle style;
+    for (const auto& c : cases) {
+        QImage image(c.width, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            DrawTimeRuler(painter, image.rect(), c.displayMs, false, style);
+        }
+        const QFontMetrics metrics(style.Font(8));
+        const TimeRulerLayout layout = LayoutTimeRuler(c.displayMs, 0, c.width);
+        const int unitLeft =
+            c.width - metrics.horizontalAdvance(QString::fromStdString(layout.unit));
+        // The text rows only (below the ticks' reach of 3 + 8 pixels), in
+        // the gap of a space before the unit: nothing drawn.
+        const QImage text = image.copy(0, 12, c.width, 12);
+        const int gap = metrics.horizontalAdvance(' ');
+        EXPECT_EQ(InkedColumns(text, unitLeft - gap, unitLeft - 1, style.faceColour.rgb()), 0)
+            << c.displayMs << " ms over " << c.width << " pixels";
+        // The labels further left are still drawn.
+        EXPECT_GT(InkedColumns(text, 0, unitLeft - gap, style.faceColour.rgb()), 0)
+            << c.displayMs << " ms over " << c.width << " pixels";
     }
 }
 

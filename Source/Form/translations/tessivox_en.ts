@@ -386,7 +386,7 @@ The cutoff and the edge cannot be the same frequency.</translation>
     </message>
     <message>
         <source>波形切り出し(&amp;C)....</source>
-        <translation>&amp;Cut Out by Marks....</translation>
+        <translation>&amp;Cut Out by Marks...</translation>
     </message>
     <message>
         <source>再生(&amp;S)</source>
