@@ -189,6 +189,9 @@ private:
     void RefreshMarkList();
     void OnMarkListSelection();
     void UpdateMarkTitle();
+    // Asks to save a modified mark set before it goes; false when the user
+    // cancels or the save fails, so the set stays.
+    bool MayDropMarks();
     void DropMarks();
     bool OpenCompanionMarks(const std::string& soundPath);
     bool OpenNativeMarks(const QString& path);

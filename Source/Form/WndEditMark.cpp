@@ -418,23 +418,28 @@ void TfrmEdit::UpdateMarkTitle() {
     markTitle->setText(" " + title + (marks->IsModified() ? " *" : ""));
 }
 
-bool TfrmEdit::SetEmptyMarkData() {
-    if (MarkObject* marks = Marks(); marks != nullptr && marks->IsModified()) {
-        const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
-        const std::string question = name.isEmpty()
-                                         ? tr(kSaveUnnamedSetQuestion).toStdString()
-                                         : Filled(MarkText(kSaveMarksQuestion), name).toStdString();
-        switch (messages.AskYesNoCancel(question)) {
-            case MessageService::Answer::Cancel:
-                return false;
-            case MessageService::Answer::Yes:
-                if (!SaveMarksCommand())
-                    return false;
-                break;
-            case MessageService::Answer::No:
-                break;
-        }
+bool TfrmEdit::MayDropMarks() {
+    MarkObject* marks = Marks();
+    if (marks == nullptr || !marks->IsModified())
+        return true;
+    const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
+    const std::string question = name.isEmpty()
+                                     ? tr(kSaveUnnamedSetQuestion).toStdString()
+                                     : Filled(MarkText(kSaveMarksQuestion), name).toStdString();
+    switch (messages.AskYesNoCancel(question)) {
+        case MessageService::Answer::Cancel:
+            return false;
+        case MessageService::Answer::Yes:
+            return SaveMarksCommand();
+        case MessageService::Answer::No:
+            break;
     }
+    return true;
+}
+
+bool TfrmEdit::SetEmptyMarkData() {
+    if (!MayDropMarks())
+        return false;
     DropMarks();
     auto control = std::make_unique<TMarkViewControl>();
     if (!control->Create(wave->GetWorkingFormat(), *markPrompter))
@@ -549,25 +554,10 @@ void TfrmEdit::OpenMarkFile() {
 }
 
 bool TfrmEdit::CloseMarkFile() {
-    MarkObject* marks = Marks();
-    if (marks == nullptr)
+    if (Marks() == nullptr)
         return true;
-    if (marks->IsModified()) {
-        const QString name = QFileInfo(QString::fromStdString(marks->GetFileName())).fileName();
-        const std::string question = name.isEmpty()
-                                         ? tr(kSaveUnnamedSetQuestion).toStdString()
-                                         : Filled(MarkText(kSaveMarksQuestion), name).toStdString();
-        switch (messages.AskYesNoCancel(question)) {
-            case MessageService::Answer::Cancel:
-                return false;
-            case MessageService::Answer::Yes:
-                if (!SaveMarksCommand())
-                    return false;
-                break;
-            case MessageService::Answer::No:
-                break;
-        }
-    }
+    if (!MayDropMarks())
+        return false;
     DropMarks();
     if (palette != nullptr)
         palette->hide();
