@@ -6,6 +6,7 @@ bool AudioPlayerAdapter::Start(std::unique_ptr<SoundStream> stream, const std::s
                                double speedRatio) {
     Stop();
     lastError.clear();
+    stoppedAt = 0;
     const std::string name = deviceName.empty() ? std::string(kDefaultAudioDevice) : deviceName;
     AudioOutDeviceList devices(*system);
     const AudioOutDevice* listed = devices.FindByName(name);
@@ -28,6 +29,10 @@ bool AudioPlayerAdapter::Start(std::unique_ptr<SoundStream> stream, const std::s
 void AudioPlayerAdapter::Stop() {
     if (player) {
         player->Stop();
+        // The device goes with the playback, so that other programs can use
+        // it until the next one (a plain hardware device takes one at a time).
+        stoppedAt = player->GetPosition();
+        player.reset();
     }
 }
 
@@ -36,7 +41,7 @@ bool AudioPlayerAdapter::IsPlaying() const {
 }
 
 uint32_t AudioPlayerAdapter::PlayedFrames() const {
-    return player ? player->GetPosition() : 0;
+    return player ? player->GetPosition() : stoppedAt;
 }
 
 bool AudioPlayerAdapter::ChangeSpeedRatio(double speedRatio) {

@@ -27,4 +27,6 @@ private:
     AudioSystem* system;
     std::unique_ptr<AudioPlayer> player;
     std::string lastError;
+    // Where the last playback stopped, once its player is gone.
+    uint32_t stoppedAt = 0;
 };

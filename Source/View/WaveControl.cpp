@@ -391,6 +391,8 @@ void TWaveControl::StartPlayCursor(bool started) {
 void TWaveControl::UpdatePlayCursor() {
     if (!audio->IsPlaying()) {
         const bool wasShown = playCursorX >= 0 || playCursorTimer.isActive();
+        // A playback that came to its end lets go of the device.
+        audio->Stop();
         playCursorTimer.stop();
         playCursorX = -1;
         if (wasShown) {

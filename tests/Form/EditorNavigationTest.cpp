@@ -4,6 +4,9 @@
 // step.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -243,8 +246,38 @@ TEST_F(EditorNavigationTest, SpacePlaysThroughTheTestSystemAndTheCursorPagesTheD
     EXPECT_EQ(Display(e), (FrameRange{0, 4000})) << "put back";
     EXPECT_EQ(Selection(e), (FrameRange{2000, 0}));
     EXPECT_FALSE(e->ActionByName("actTool_PlayStop")->isEnabled());
+    EXPECT_FALSE(line->IsOpen()) << "a stopped playback lets go of the device";
     EXPECT_TRUE(messages.shown.empty());
     Control(e).GetAudio().SetPlayer(nullptr);  // the test's sound system goes first
+}
+
+// Between playbacks the output device is free for other programs: a
+// playback that ends by itself closes it, and the next one opens it again.
+TEST_F(EditorNavigationTest, APlaybackThatEndsLetsGoOfTheDevice) {
+    TfrmEdit* e = OpenEditor();
+    ASSERT_NE(e, nullptr);
+    TestAudioSystem system;
+    Control(e).GetAudio().SetPlayer(std::make_unique<AudioPlayerAdapter>(system));
+    std::shared_ptr<TestAudioLine> line = system.Line(AudioDirection::Playback, "default");
+    Control(e).SetPlayCursorInterval(60000);  // the test moves the cursor itself
+    Control(e).SetSelection({30000, 1000});
+    for (int round = 1; round <= 2; ++round) {
+        e->ActionByName("actTool_PlaybackSelArea")->trigger();
+        ASSERT_TRUE(Control(e).GetAudio().IsPlaying()) << round;
+        EXPECT_TRUE(line->IsOpen()) << round;
+        // The clock runs past the selection; the player's thread then ends
+        // by itself, which the cursor's next tick sees.
+        for (int step = 0; step < 500 && Control(e).GetAudio().IsPlaying(); ++step) {
+            line->Advance(400);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Control(e).UpdatePlayCursor();
+        EXPECT_FALSE(Control(e).GetAudio().IsPlaying()) << round;
+        EXPECT_FALSE(line->IsOpen()) << round;
+        EXPECT_EQ(line->OpenCount(), uint32_t(round));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    Control(e).GetAudio().SetPlayer(nullptr);
 }
 
 TEST_F(EditorNavigationTest, AFailedPlaybackIsShownWithItsReason) {
