@@ -17,19 +17,6 @@
 class QPainter;
 class TMarkViewControl;
 
-// One update bracket of a mark set for a scope: observers hear once, when
-// the outermost bracket closes.
-class MarkBracket {
-public:
-    explicit MarkBracket(MarkObject& marks_) : marks(marks_) { marks.BeginUpdate(); }
-    ~MarkBracket() { marks.EndUpdate(); }
-    MarkBracket(const MarkBracket&) = delete;
-    MarkBracket& operator=(const MarkBracket&) = delete;
-
-private:
-    MarkObject& marks;
-};
-
 // What the mark strip is drawn with. The screen, export and printing pass
 // their own fonts and widths; nothing here is read from a widget.
 struct MarkStripMetrics {

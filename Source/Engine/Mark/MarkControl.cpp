@@ -8,18 +8,6 @@
 
 namespace {
 
-// Holds an update bracket of the set for the life of one command.
-class Bracket {
-public:
-    explicit Bracket(MarkObject& marks_) : marks(marks_) { marks.BeginUpdate(); }
-    ~Bracket() { marks.EndUpdate(); }
-    Bracket(const Bracket&) = delete;
-    Bracket& operator=(const Bracket&) = delete;
-
-private:
-    MarkObject& marks;
-};
-
 std::string Replace(std::string text, std::string_view what, const std::string& by) {
     if (const size_t at = text.find(what); at != std::string::npos) {
         text.replace(at, what.size(), by);
@@ -103,7 +91,7 @@ int32_t TMarkViewControl::AddPointMark(int32_t channel, uint32_t position) {
 int32_t TMarkViewControl::AddPeriodMark(int32_t channel, uint32_t a, uint32_t b) {
     MarkItem* mark = nullptr;
     {
-        Bracket bracket(*marks);
+        MarkBracket bracket(*marks);
         mark = marks->AddMark(channel, std::min(a, b), "", CurrentColorIndex(), false);
         if (mark != nullptr) {
             mark->SetLength(std::max(a, b) - std::min(a, b));
@@ -134,7 +122,7 @@ bool TMarkViewControl::SetMarkColor(int32_t index, int32_t color) {
 }
 
 void TMarkViewControl::SetSelectionColor(int32_t color) {
-    Bracket bracket(*marks);
+    MarkBracket bracket(*marks);
     for (MarkItem* mark : marks->GetSelection()) {
         mark->SetColorIndex(color);
     }
@@ -154,7 +142,7 @@ bool TMarkViewControl::SetMarkPosition(int32_t index, int64_t position) {
     if (mark == nullptr || position < 0 || position > std::numeric_limits<uint32_t>::max()) {
         return false;
     }
-    Bracket bracket(*marks);
+    MarkBracket bracket(*marks);
     if (!mark->SetPosition(static_cast<uint32_t>(position))) {
         return false;
     }
@@ -191,7 +179,7 @@ void TMarkViewControl::ToggleLock() {
         return;
     }
     {
-        Bracket bracket(*marks);
+        MarkBracket bracket(*marks);
         for (MarkItem* mark : marks->GetSelection()) {
             mark->SetLocked(lock == kUnlock);
         }
@@ -297,7 +285,7 @@ int32_t TMarkViewControl::DeleteSelectedMarks(int32_t activeChannel) {
     for (const MarkItem* mark : doomed) {
         smallest = std::min(smallest, mark->GetIndex());
     }
-    Bracket bracket(*marks);
+    MarkBracket bracket(*marks);
     marks->DeleteMarks(doomed);
     marks->ClearSelection();
     if (marks->Count() == 0) {
@@ -313,7 +301,7 @@ int32_t TMarkViewControl::DeleteSelectedMarks(int32_t activeChannel) {
 }
 
 void TMarkViewControl::PairSelectedMarks() {
-    Bracket bracket(*marks);
+    MarkBracket bracket(*marks);
     std::vector<MarkItem*> doomed;
     for (int32_t channel = 0; channel <= 2; ++channel) {
         std::vector<MarkItem*> group;
@@ -339,7 +327,7 @@ void TMarkViewControl::PairSelectedMarks() {
 }
 
 void TMarkViewControl::UnpairSelectedMarks() {
-    Bracket bracket(*marks);
+    MarkBracket bracket(*marks);
     // A copy, since the marks added are selected as the walk goes on.
     const std::vector<MarkItem*> selected = marks->GetSelection();
     for (MarkItem* mark : selected) {
@@ -360,7 +348,7 @@ bool TMarkViewControl::RescaleMarks(uint32_t newRate) {
 }
 
 void TMarkViewControl::SyncWithColors() {
-    Bracket bracket(*marks);
+    MarkBracket bracket(*marks);
     const ColorTable& colors = marks->GetColorTable();
     for (int32_t i = 0; i < marks->Count(); ++i) {
         MarkItem& mark = *marks->Item(i);

@@ -204,3 +204,16 @@ private:
     std::string errorText;
     std::vector<std::string> warnings;
 };
+
+// One update bracket of a mark set for a scope (a command, a drag): the
+// observers hear once, when the outermost bracket closes.
+class MarkBracket {
+public:
+    explicit MarkBracket(MarkObject& marks_) : marks(marks_) { marks.BeginUpdate(); }
+    ~MarkBracket() { marks.EndUpdate(); }
+    MarkBracket(const MarkBracket&) = delete;
+    MarkBracket& operator=(const MarkBracket&) = delete;
+
+private:
+    MarkObject& marks;
+};
